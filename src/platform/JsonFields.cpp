@@ -1,0 +1,74 @@
+#include "platform/JsonFields.h"
+
+namespace JsonFields {
+
+namespace {
+
+QJsonValue require(const QJsonObject &object, const QString &key)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        throw JsonDecodeError(QStringLiteral("missing key \"%1\"").arg(key));
+    return *it;
+}
+
+[[noreturn]] void wrongType(const QString &key, const char *expected)
+{
+    throw JsonDecodeError(QStringLiteral("key \"%1\" is not %2").arg(key, QLatin1String(expected)));
+}
+
+} // namespace
+
+QString requireString(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = require(object, key);
+    if (!v.isString())
+        wrongType(key, "a string");
+    return v.toString();
+}
+
+double requireDouble(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = require(object, key);
+    if (!v.isDouble())
+        wrongType(key, "a number");
+    return v.toDouble();
+}
+
+bool requireBool(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = require(object, key);
+    if (!v.isBool())
+        wrongType(key, "a boolean");
+    return v.toBool();
+}
+
+QJsonObject requireObject(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = require(object, key);
+    if (!v.isObject())
+        wrongType(key, "an object");
+    return v.toObject();
+}
+
+std::optional<QString> optionalString(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = object.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isString())
+        wrongType(key, "a string");
+    return v.toString();
+}
+
+std::optional<double> optionalDouble(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = object.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isDouble())
+        wrongType(key, "a number");
+    return v.toDouble();
+}
+
+} // namespace JsonFields

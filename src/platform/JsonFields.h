@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+// The JSON reader's own error: a member missing or of the wrong type while
+// decoding a value from an explicit key list.
+class JsonDecodeError : public std::runtime_error
+{
+public:
+    explicit JsonDecodeError(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
+
+namespace JsonFields {
+
+// Required members: throw JsonDecodeError when missing or not of the type.
+QString requireString(const QJsonObject &object, const QString &key);
+double requireDouble(const QJsonObject &object, const QString &key);
+bool requireBool(const QJsonObject &object, const QString &key);
+QJsonObject requireObject(const QJsonObject &object, const QString &key);
+
+// Optional members: absent or null give none; another type throws JsonDecodeError.
+std::optional<QString> optionalString(const QJsonObject &object, const QString &key);
+std::optional<double> optionalDouble(const QJsonObject &object, const QString &key);
+
+// Writes the member only when the value is present: absent optionals stay absent.
+template <typename T>
+void putOptional(QJsonObject &object, const QString &key, const std::optional<T> &value)
+{
+    if (value)
+        object.insert(key, QJsonValue(*value));
+}
+
+} // namespace JsonFields
