@@ -1,0 +1,71 @@
+#include "platform/DeploymentConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <optional>
+
+namespace {
+
+std::optional<DeploymentConfig> &sharedSlot()
+{
+    static std::optional<DeploymentConfig> slot;
+    return slot;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+DeploymentConfig DeploymentConfig::parse(QStringView text)
+{
+    DeploymentConfig config;
+    for (QStringView line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        config.set(line.first(eq).trimmed().toString(), line.sliced(eq + 1).trimmed().toString());
+    }
+    return config;
+}
+
+QString DeploymentConfig::userFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("market-terminal/terminal.conf"));
+}
+
+DeploymentConfig DeploymentConfig::load()
+{
+    DeploymentConfig config = parse(readText(QStringLiteral(":/terminal.conf")));
+    config.overrideWith(parse(readText(userFilePath())));
+    return config;
+}
+
+const DeploymentConfig &DeploymentConfig::shared()
+{
+    auto &slot = sharedSlot();
+    if (!slot)
+        slot = load();
+    return *slot;
+}
+
+void DeploymentConfig::setShared(DeploymentConfig config)
+{
+    sharedSlot() = std::move(config);
+}
+
+void DeploymentConfig::overrideWith(const DeploymentConfig &other)
+{
+    for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it)
+        m_values.insert(it.key(), it.value());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Cancellation.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <exception>
+#include <set>
+
+struct HttpRequest
+{
+    QUrl url;
+    // Every header is set explicitly; nothing else is sent.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::chrono::milliseconds timeout{10'000};
+};
+
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    // Case-insensitive look-up; none when the answer lacks the header.
+    std::optional<QByteArray> header(QByteArrayView name) const;
+};
+
+// A transport failure: no connection, a refused certificate, a time-out.
+// Cancellation is never one of these; it arrives as `Cancelled`.
+class NetworkError : public std::exception
+{
+public:
+    NetworkError(QString message, bool timedOut);
+    const QString &message() const { return m_message; }
+    bool timedOut() const { return m_timedOut; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+    bool m_timedOut;
+};
+
+// An ephemeral HTTP session: no disk cache, no cookies kept or sent, every
+// request loaded from the network. Certificate errors are never ignored.
+// Destroying the session aborts its requests; their callers get `Cancelled`.
+class HttpSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpSession(QObject *parent = nullptr);
+    ~HttpSession() override;
+
+    QCoro::Task<HttpResponse> get(HttpRequest request, CancelToken token);
+
+private:
+    QNetworkAccessManager *m_network;
+    std::set<QNetworkReply *> m_active;
+};

@@ -1,0 +1,142 @@
+#include "Awaited.h"
+#include "FakeQuoteService.h"
+#include "platform/AsyncSleep.h"
+#include "platform/Cancellation.h"
+#include "platform/HttpSession.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+class TestAsync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cancellationReachesChildrenAndLateHandlers()
+    {
+        CancelSource parent;
+        CancelSource child(parent.token());
+        int fired = 0;
+        auto kept = child.token().onCancel([&] { ++fired; });
+        {
+            auto dropped = child.token().onCancel([&] { fired += 100; });
+        }
+        parent.cancel();
+        QVERIFY(child.isCancelled());
+        QCOMPARE(fired, 1);
+        // A handler added after the fact runs at once.
+        auto late = child.token().onCancel([&] { ++fired; });
+        QCOMPARE(fired, 2);
+        QVERIFY_THROWS_EXCEPTION(Cancelled, child.token().throwIfCancelled());
+    }
+
+    void destroyingSourceCancels()
+    {
+        CancelToken token;
+        {
+            CancelSource source;
+            token = source.token();
+        }
+        QVERIFY(token.isCancelled());
+        QVERIFY(!CancelToken().isCancelled());
+    }
+
+    void sleepEndsAtOnceWhenCancelled()
+    {
+        CancelSource source;
+        QTimer::singleShot(20ms, [&] { source.cancel(); });
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaited(sleepFor(10s, source.token()));
+        QVERIFY(outcome.cancelled());
+        QVERIFY(clock.elapsed() < 5000);
+
+        const auto finished = awaited(sleepFor(10ms, CancelToken()));
+        QVERIFY(finished.value);
+    }
+
+    void getReturnsStatusBodyAndHeaders()
+    {
+        FakeQuoteService service;
+        service.route("/busy", {429, "slow", {{"Retry-After", "7"}}, 0});
+        HttpSession session;
+        HttpRequest request{QUrl(service.baseUrl() + "/busy"), {{"User-Agent", "Mozilla/5.0"}, {"Referer", "https://x/"}}};
+        const auto outcome = awaited(session.get(request, CancelToken()));
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->status, 429);
+        QCOMPARE(outcome.value->body, QByteArray("slow"));
+        QCOMPARE(outcome.value->header("retry-after"), std::optional<QByteArray>("7"));
+        QCOMPARE(service.requests().size(), 1);
+        QCOMPARE(service.requests()[0].header("User-Agent"), QByteArray("Mozilla/5.0"));
+        QCOMPARE(service.requests()[0].header("Referer"), QByteArray("https://x/"));
+    }
+
+    void cookiesAreNeverSentBack()
+    {
+        FakeQuoteService service;
+        service.route("/a", {200, "x", {{"Set-Cookie", "id=42; Path=/"}}, 0});
+        HttpSession session;
+        const QUrl url(service.baseUrl() + "/a");
+        QVERIFY(awaited(session.get({url, {}}, CancelToken())).value);
+        QVERIFY(awaited(session.get({url, {}}, CancelToken())).value);
+        QCOMPARE(service.requests().size(), 2);
+        QCOMPARE(service.requests()[1].header("Cookie"), QByteArray());
+    }
+
+    void timeoutIsANetworkFailureNotACancellation()
+    {
+        FakeQuoteService service;
+        service.route("/slow", {200, "late", {}, 2000});
+        HttpSession session;
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}, 100ms}, CancelToken()));
+        QVERIFY(!outcome.cancelled());
+        const auto *error = outcome.errorAs<NetworkError>();
+        QVERIFY(error);
+        QVERIFY(error->timedOut());
+    }
+
+    void cancellationAbortsTheRequest()
+    {
+        FakeQuoteService service;
+        service.route("/slow", {200, "late", {}, 2000});
+        HttpSession session;
+        CancelSource source;
+        QTimer::singleShot(30ms, [&] { source.cancel(); });
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}}, source.token()));
+        QVERIFY(outcome.cancelled());
+        QVERIFY(clock.elapsed() < 1500);
+    }
+
+    void refusedConnectionIsANetworkFailure()
+    {
+        quint16 port = 0;
+        {
+            FakeQuoteService closed;
+            port = QUrl(closed.baseUrl()).port();
+        }
+        HttpSession session;
+        const auto outcome = awaited(session.get({QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)), {}}, CancelToken()));
+        const auto *error = outcome.errorAs<NetworkError>();
+        QVERIFY(error);
+        QVERIFY(!error->timedOut());
+    }
+
+    void destroyingTheSessionCancelsItsRequests()
+    {
+        FakeQuoteService service;
+        service.route("/slow", {200, "late", {}, 2000});
+        auto *session = new HttpSession;
+        auto pending = capture(session->get({QUrl(service.baseUrl() + "/slow"), {}}, CancelToken()));
+        QTimer::singleShot(30ms, [&] { delete session; });
+        const auto outcome = awaited<HttpResponse>(pending);
+        QVERIFY(outcome.cancelled());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "tst_async.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+#include <functional>
+
+// A scripted HTTP service on 127.0.0.1 for tests: answers GET requests by path with a
+// chosen status, headers, body and delay, and records every request it receives.
+class FakeQuoteService : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QString path;   // without the query, as sent (not decoded)
+        QString query;  // as sent, without "?"
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray header(QByteArrayView name) const;
+    };
+
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        int delayMs = 0;
+    };
+
+    explicit FakeQuoteService(QObject *parent = nullptr);
+
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    // Exact-path routes; a path without a route answers 404.
+    void route(const QString &path, Response response);
+    // Answers every request for which no route exists.
+    void setFallback(std::function<Response(const Request &)> handler);
+
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void serve(QTcpSocket *socket);
+    Response answer(const Request &request) const;
+
+    QTcpServer m_server;
+    QHash<QString, Response> m_routes;
+    std::function<Response(const Request &)> m_fallback;
+    QList<Request> m_requests;
+};
