@@ -64,6 +64,14 @@ void DeploymentConfig::setShared(DeploymentConfig config)
     sharedSlot() = std::move(config);
 }
 
+QString DeploymentConfig::baseAddress(const QString &key) const
+{
+    QString address = value(key);
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    return address;
+}
+
 void DeploymentConfig::overrideWith(const DeploymentConfig &other)
 {
     for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it)

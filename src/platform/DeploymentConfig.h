@@ -20,6 +20,8 @@ public:
     static void setShared(DeploymentConfig config);
 
     QString value(const QString &key) const { return m_values.value(key); }
+    // A host setting without trailing "/", ready for a path to be appended.
+    QString baseAddress(const QString &key) const;
     void set(const QString &key, const QString &value) { m_values.insert(key, value); }
     void overrideWith(const DeploymentConfig &other);
 
