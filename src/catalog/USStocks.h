@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// US stock facts.
+namespace USStocks {
+
+// "gb_" + the lower-cased ticker with "." written as "$" (BRK.B gives gb_brk$b);
+// none when the text is no ticker. The caller removes a leading "gb_".
+std::optional<QString> symbol(QStringView text);
+
+// The Beijing stamp "yyyy-MM-dd HH:mm:ss" of a US quote time "MMM dd hh:mma zzz"
+// (no year). The year is taken from `source`, the quote line's own Beijing stamp, or
+// the year before; the result lies at most 300 s after `source` and less than 370 days
+// before it. None when the text does not read or fits neither year.
+std::optional<QString> regularStamp(const QString &text, const QString &source);
+
+} // namespace USStocks

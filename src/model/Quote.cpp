@@ -1,0 +1,8 @@
+#include "model/Quote.h"
+
+#include "feeds/USIndices.h"
+
+QString Quote::chartStamp() const
+{
+    return symbol.startsWith(u"gb_") ? USIndices::chartStamp(stamp) : stamp;
+}

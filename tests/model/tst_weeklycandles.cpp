@@ -1,0 +1,97 @@
+#include "model/WeeklyCandles.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+Candle day(const QString &time, double open, double high, double low, double close, double volume,
+           std::optional<QString> source = std::nullopt)
+{
+    return Candle{time, open, high, low, close, volume, std::move(source)};
+}
+
+QStringList times(const QList<Candle> &candles)
+{
+    QStringList result;
+    for (const Candle &c : candles)
+        result << c.time;
+    return result;
+}
+
+} // namespace
+
+class TestWeeklyCandles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void foldsOneWeek()
+    {
+        const QList<Candle> week{day("2024-01-01", 10, 12, 9, 11, 100), day("2024-01-02", 11, 15, 10, 14, 200),
+                                 day("2024-01-03", 14, 14, 8, 9, 300), day("2024-01-04", 9, 10, 9, 10, 400),
+                                 day("2024-01-05", 10, 11, 9.5, 10.5, 500)};
+        const QList<Candle> expected{day("2024-01-01", 10, 15, 8, 10.5, 1500)};
+        QCOMPARE(WeeklyCandles::aggregate(week), expected);
+
+        // Order of the input does not matter.
+        QList<Candle> reversed = week;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(WeeklyCandles::aggregate(reversed), expected);
+    }
+
+    void weekLabels_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("Monday holiday") << QStringList{"2024-01-02", "2024-01-03"} << QStringList{"2024-01-01"};
+        QTest::newRow("across the new year") << QStringList{"2024-12-30", "2024-12-31", "2025-01-02", "2025-01-03"}
+                                             << QStringList{"2024-12-30"};
+        QTest::newRow("two weeks") << QStringList{"2024-01-05", "2024-01-08"}
+                                   << QStringList{"2024-01-01", "2024-01-08"};
+        QTest::newRow("minute times keep their date") << QStringList{"2024-03-06 10:05:00", "2024-03-07 14:00:00"}
+                                                      << QStringList{"2024-03-04"};
+        QTest::newRow("leap day kept, bad dates dropped")
+            << QStringList{"2024-13-01", "2023-02-29", "2024/01/02", "", "2024-02-29", "2024-02-3x", "0000-01-03"}
+            << QStringList{"2024-02-26"};
+        QTest::newRow("Friday night opens next week")
+            << QStringList{"2024-01-05", "2024-01-05 夜盘"} << QStringList{"2024-01-01", "2024-01-08"};
+        QTest::newRow("Saturday night opens next week") << QStringList{"2024-01-06 夜盘"} << QStringList{"2024-01-08"};
+        QTest::newRow("Sunday night counts toward Monday") << QStringList{"2024-01-07 夜盘"} << QStringList{"2024-01-08"};
+        QTest::newRow("Thursday night stays in the week") << QStringList{"2024-01-04 夜盘"} << QStringList{"2024-01-01"};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+
+    void weekLabels()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, labels);
+        QList<Candle> candles;
+        for (const QString &time : input)
+            candles << day(time, 1, 1, 1, 1, 1);
+        QCOMPARE(times(WeeklyCandles::aggregate(candles)), labels);
+    }
+
+    void fridayNightOpensTheNextWeeksCandle()
+    {
+        const auto weeks = WeeklyCandles::aggregate(
+            {day("2024-01-08", 20, 21, 19, 20.5, 5), day("2024-01-05 夜盘", 18, 19, 17, 18.5, 3),
+             day("2024-01-05", 10, 11, 9, 10, 1)});
+        QCOMPARE(weeks, (QList<Candle>{day("2024-01-01", 10, 11, 9, 10, 1), day("2024-01-08", 18, 21, 17, 20.5, 8)}));
+    }
+
+    void contractChangeStartsNewCandle()
+    {
+        const auto weeks = WeeklyCandles::aggregate({day("2024-01-02", 10, 11, 9, 10, 1, "nf_RB2401"),
+                                                     day("2024-01-03", 10, 12, 9, 11, 1, "nf_RB2401"),
+                                                     day("2024-01-04", 20, 21, 19, 20, 2, "nf_RB2405"),
+                                                     day("2024-01-05", 20, 22, 18, 21, 2, "nf_RB2405")});
+        QCOMPARE(weeks, (QList<Candle>{day("2024-01-01", 10, 12, 9, 11, 2, "nf_RB2401"),
+                                       day("2024-01-01", 20, 22, 18, 21, 4, "nf_RB2405")}));
+        QVERIFY(weeks[0].id() != weeks[1].id());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWeeklyCandles)
+#include "tst_weeklycandles.moc"
