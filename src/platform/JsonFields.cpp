@@ -1,5 +1,7 @@
 #include "platform/JsonFields.h"
 
+#include <cmath>
+
 namespace JsonFields {
 
 namespace {
@@ -33,6 +35,16 @@ double requireDouble(const QJsonObject &object, const QString &key)
     if (!v.isDouble())
         wrongType(key, "a number");
     return v.toDouble();
+}
+
+qint64 requireInteger(const QJsonObject &object, const QString &key)
+{
+    const double number = requireDouble(object, key);
+    // 2^63 is exact as a double; the upper bound is exclusive.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(number >= -limit && number < limit) || std::trunc(number) != number)
+        wrongType(key, "an integer");
+    return object.value(key).toInteger();
 }
 
 bool requireBool(const QJsonObject &object, const QString &key)

@@ -19,6 +19,8 @@ namespace JsonFields {
 // Required members: throw JsonDecodeError when missing or not of the type.
 QString requireString(const QJsonObject &object, const QString &key);
 double requireDouble(const QJsonObject &object, const QString &key);
+// A whole number without fraction that fits in 64 bits; 2.5 never turns silently into 2.
+qint64 requireInteger(const QJsonObject &object, const QString &key);
 bool requireBool(const QJsonObject &object, const QString &key);
 QJsonObject requireObject(const QJsonObject &object, const QString &key);
 
