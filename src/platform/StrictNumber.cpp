@@ -58,11 +58,17 @@ std::optional<double> parse(QByteArrayView text)
 
 std::optional<double> parse(QStringView text)
 {
-    // A decimal literal is plain ASCII; anything else fails the shape check anyway.
-    for (QChar c : text)
-        if (c.unicode() > 0x7f)
+    // A decimal literal is plain ASCII and short; anything else fails the shape check anyway.
+    char buffer[64];
+    if (text.size() >= qsizetype(sizeof buffer))
+        return parse(QByteArrayView(text.toLatin1()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7f)
             return std::nullopt;
-    return parse(QByteArrayView(text.toLatin1()));
+        buffer[i] = char(c);
+    }
+    return parse(QByteArrayView(buffer, text.size()));
 }
 
 std::optional<QString> textForm(const QJsonValue &value)

@@ -3,6 +3,7 @@
 #include "platform/AsyncSleep.h"
 #include "platform/Cancellation.h"
 #include "platform/HttpSession.h"
+#include "platform/TaskGroup.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -56,6 +57,51 @@ private slots:
 
         const auto finished = awaited(sleepFor(10ms, CancelToken()));
         QVERIFY(finished.value);
+    }
+
+    void taskGroupHandsOverResultsInFinishingOrder()
+    {
+        auto run = []() -> QCoro::Task<QList<int>> {
+            TaskGroup<int> group{CancelToken()};
+            for (int delay : {60, 10, 30})
+                group.spawn([delay](CancelToken token) -> QCoro::Task<int> {
+                    co_await sleepFor(std::chrono::milliseconds(delay), token);
+                    if (delay == 30)
+                        throw std::runtime_error("failed child");
+                    co_return delay;
+                });
+            QList<int> order;
+            while (auto result = co_await group.next())
+                order.append(result->value ? *result->value : -1);
+            co_return order;
+        };
+        QCOMPARE(*awaited(run()).value, (QList<int>{10, -1, 60}));
+    }
+
+    void taskGroupCancelsItsChildrenWithItsParent()
+    {
+        CancelSource parent;
+        int cancelled = 0;
+        auto run = [&]() -> QCoro::Task<int> {
+            TaskGroup<int> group(parent.token());
+            for (int i = 0; i < 3; ++i)
+                group.spawn([&](CancelToken token) -> QCoro::Task<int> {
+                    try {
+                        co_await sleepFor(10s, token);
+                    } catch (const Cancelled &) {
+                        ++cancelled;
+                        throw;
+                    }
+                    co_return 0;
+                });
+            int finished = 0;
+            while (co_await group.next())
+                ++finished;
+            co_return finished;
+        };
+        QTimer::singleShot(20ms, [&] { parent.cancel(); });
+        QCOMPARE(*awaited(run()).value, 3);
+        QCOMPARE(cancelled, 3);
     }
 
     void getReturnsStatusBodyAndHeaders()
