@@ -3,7 +3,6 @@
 #include "platform/FixedDate.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 namespace USStocks {
 
@@ -30,27 +29,60 @@ struct USTime
     int offsetSeconds = 0;
 };
 
-// Read by hand: Qt's own zone-abbreviation parsing gives wrong offsets. Like a
-// POSIX-locale formatter, EST and EDT are fixed offsets whatever the date.
-std::optional<USTime> readUSTime(const QString &text)
+// Reads a run of 1 to `most` ASCII digits at `pos`; -1 when there is none.
+int readNumber(QStringView text, qsizetype &pos, int most)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("([A-Za-z]{3}) ([0-9]{1,2}) ([0-9]{1,2}):([0-9]{2})([AaPp][Mm]) ([A-Z]{3})")));
-    static const QStringList months =
-        QStringLiteral("jan feb mar apr may jun jul aug sep oct nov dec").split(u' ');
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
+    int value = 0, count = 0;
+    while (pos < text.size() && count < most && text[pos] >= u'0' && text[pos] <= u'9') {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++count;
+    }
+    return count == 0 ? -1 : value;
+}
 
-    USTime result;
-    result.month = int(months.indexOf(match.captured(1).toLower())) + 1;
-    result.day = match.captured(2).toInt();
-    const int hour12 = match.captured(3).toInt();
-    const int minute = match.captured(4).toInt();
-    const bool pm = match.captured(5).toLower() == u"pm";
-    const QString zone = match.captured(6);
-    if (result.month == 0 || hour12 < 1 || hour12 > 12 || minute > 59)
+bool expect(QStringView text, qsizetype &pos, QChar c)
+{
+    if (pos >= text.size() || text[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+// "MMM d[d] h[h]:mm{AM|PM} {EST|EDT}", read by hand: Qt's own zone-abbreviation parsing
+// gives wrong offsets. Like a POSIX-locale formatter, EST and EDT are fixed offsets
+// whatever the date; the month and the AM/PM marker ignore case.
+std::optional<USTime> readUSTime(QStringView text)
+{
+    static const QStringView months[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                         u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    if (text.size() < 3)
         return std::nullopt;
+    USTime result;
+    for (int m = 0; m < 12; ++m)
+        if (text.first(3).compare(months[m], Qt::CaseInsensitive) == 0)
+            result.month = m + 1;
+    qsizetype pos = 3;
+    if (result.month == 0 || !expect(text, pos, u' '))
+        return std::nullopt;
+    result.day = readNumber(text, pos, 2);
+    if (result.day < 0 || !expect(text, pos, u' '))
+        return std::nullopt;
+    const int hour12 = readNumber(text, pos, 2);
+    if (hour12 < 1 || hour12 > 12 || !expect(text, pos, u':'))
+        return std::nullopt;
+    const qsizetype minuteStart = pos;
+    const int minute = readNumber(text, pos, 2);
+    if (pos - minuteStart != 2 || minute > 59 || pos + 2 > text.size())
+        return std::nullopt;
+    const QStringView marker = text.sliced(pos, 2);
+    const bool pm = marker.compare(u"pm", Qt::CaseInsensitive) == 0;
+    if (!pm && marker.compare(u"am", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    pos += 2;
+    if (!expect(text, pos, u' '))
+        return std::nullopt;
+    const QStringView zone = text.sliced(pos);
     if (zone == u"EST")
         result.offsetSeconds = -5 * 3600;
     else if (zone == u"EDT")
@@ -63,7 +95,7 @@ std::optional<USTime> readUSTime(const QString &text)
 
 } // namespace
 
-std::optional<QString> regularStamp(const QString &text, const QString &source)
+std::optional<QString> regularStamp(QStringView text, QStringView source)
 {
     const auto reference = FixedDate::parseStamp(source, FixedDate::shanghai());
     if (!reference)
@@ -73,12 +105,11 @@ std::optional<QString> regularStamp(const QString &text, const QString &source)
         return std::nullopt;
     // The source reads strictly, so its first four characters are the year.
     const int year = source.first(4).toInt();
-    const QTimeZone zone(usTime->offsetSeconds);
     for (int candidate : {year, year - 1}) {
         const QDate day(candidate, usTime->month, usTime->day);
         if (!day.isValid())
             continue;
-        const QDateTime instant(day, usTime->clock, zone);
+        const QDateTime instant(day, usTime->clock, Qt::OffsetFromUTC, usTime->offsetSeconds);
         const qint64 before = instant.secsTo(*reference);
         if (before >= -300 && before < 31'968'000)
             return FixedDate::formatStamp(instant, FixedDate::shanghai());

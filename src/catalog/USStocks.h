@@ -15,6 +15,6 @@ std::optional<QString> symbol(QStringView text);
 // (no year). The year is taken from `source`, the quote line's own Beijing stamp, or
 // the year before; the result lies at most 300 s after `source` and less than 370 days
 // before it. None when the text does not read or fits neither year.
-std::optional<QString> regularStamp(const QString &text, const QString &source);
+std::optional<QString> regularStamp(QStringView text, QStringView source);
 
 } // namespace USStocks

@@ -13,13 +13,13 @@ bool USExtendedQuote::isNewer(const QString &regularStamp) const
     return regular && extended && *extended > *regular;
 }
 
-std::optional<USExtendedQuote> USExtendedQuote::parse(const QStringList &fields)
+std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringView> fields)
 {
     if (fields.size() < 27)
         return std::nullopt;
-    const auto price = StrictNumber::parse(QStringView(fields[21]));
-    const auto change = StrictNumber::parse(QStringView(fields[22]));
-    const auto amount = StrictNumber::parse(QStringView(fields[23]));
+    const auto price = StrictNumber::parse(fields[21]);
+    const auto change = StrictNumber::parse(fields[22]);
+    const auto amount = StrictNumber::parse(fields[23]);
     if (!price || *price <= 0 || !change || !amount)
         return std::nullopt;
     // Two finite values can still overflow when subtracted.

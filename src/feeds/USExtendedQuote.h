@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 // The latest pre- or post-market price of a US stock.
 struct USExtendedQuote
@@ -28,7 +29,7 @@ struct USExtendedQuote
 
     // From the comma-separated fields of a US stock's quote line; none when the line has
     // no usable extended-hours price inside the pre- or post-market window.
-    static std::optional<USExtendedQuote> parse(const QStringList &fields);
+    static std::optional<USExtendedQuote> parse(std::span<const QStringView> fields);
 
     bool operator==(const USExtendedQuote &) const = default;
 };

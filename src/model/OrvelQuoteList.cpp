@@ -10,26 +10,28 @@
 #include "platform/TaskGroup.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+#include <QVarLengthArray>
 
 namespace Orvel {
 
 namespace {
 
-using Fields = QList<QStringView>;
+// The fields of one line, as views into the answer; lines have at most about fifty.
+using Fields = QVarLengthArray<QStringView, 64>;
 
-// The fields of one value; split by hand so that the list is allocated once.
 Fields splitFields(QStringView value)
 {
     Fields fields;
-    fields.reserve(value.count(u',') + 1);
+    const char16_t *data = value.utf16();
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == u',') {
-            fields.append(value.sliced(start, i - start));
+        if (data[i] == u',') {
+            fields.append(QStringView(data + start, i - start));
             start = i + 1;
         }
     }
-    fields.append(value.sliced(start));
+    fields.append(QStringView(data + start, value.size() - start));
     return fields;
 }
 
@@ -96,16 +98,12 @@ std::optional<Quote> usLine(QStringView symbol, const Fields &f)
         q.name = index->name;
         q.stamp = field(f, 3);
     } else {
-        const auto stamp = USStocks::regularStamp(field(f, 25), field(f, 3));
+        const auto stamp = USStocks::regularStamp(f[25], f[3]);
         if (!stamp)
             return std::nullopt;
         q.name = field(f, 0);
         q.stamp = *stamp;
-        QStringList all;
-        all.reserve(f.size());
-        for (QStringView field : f)
-            all.append(field.toString());
-        q.extended = USExtendedQuote::parse(all);
+        q.extended = USExtendedQuote::parse(f);
     }
     q.last = num(f, 1);
     q.previous = num(f, 26);
@@ -285,20 +283,24 @@ std::optional<std::pair<double, double>> infoLimits(const Quote &quote, const Fi
     return std::pair(numbers[0], numbers[1]);
 }
 
-void applyInfoLines(QHash<QString, Quote> &quotes, const QHash<QStringView, Fields> &info)
+// Info lines are kept unsplit until a quote asks for one.
+void applyInfoLines(QHash<QString, Quote> &quotes, const QHash<QStringView, QStringView> &info)
 {
     if (info.isEmpty())
         return;
     for (auto it = quotes.begin(); it != quotes.end(); ++it) {
         const QString &symbol = it.key();
-        const auto line = info.constFind(QStringView(symbol));
-        if (symbol.startsWith(u"nf_") && line != info.constEnd() && line->size() >= 4) {
-            it->limitQuoteID = limitQuoteID(symbol, *line);
+        const auto value = info.constFind(QStringView(symbol));
+        if (value == info.constEnd())
+            continue;
+        const Fields line = splitFields(*value);
+        if (symbol.startsWith(u"nf_") && line.size() >= 4) {
+            it->limitQuoteID = limitQuoteID(symbol, line);
             continue;
         }
-        if (symbol.startsWith(u"hf_") || line == info.constEnd() || line->size() < 25)
+        if (symbol.startsWith(u"hf_") || line.size() < 25)
             continue;
-        if (const auto limits = infoLimits(*it, *line))
+        if (const auto limits = infoLimits(*it, line))
             it->priceLimits = PriceLimits::validated(limits->first, limits->second, it->previous);
     }
 }
@@ -336,23 +338,27 @@ QString quoteListPath(const QStringList &symbols)
 QHash<QString, Quote> parseQuotes(const QString &answer)
 {
     QHash<QString, Quote> quotes;
-    QHash<QStringView, Fields> info;
+    QHash<QStringView, QStringView> info;
+    static const QStringMatcher marker(u"hq_str_");
+    quotes.reserve(128);
     for (QStringView statement : QStringView(answer).tokenize(u';')) {
-        const qsizetype start = statement.indexOf(u"hq_str_");
+        const qsizetype start = marker.indexIn(statement);
         if (start < 0)
             continue;
         const QStringView rest = statement.sliced(start + 7);
-        const qsizetype equals = rest.indexOf(u"=\"");
+        qsizetype equals = rest.indexOf(u'=');
+        while (equals >= 0 && (equals + 1 >= rest.size() || rest[equals + 1] != u'"'))
+            equals = rest.indexOf(u'=', equals + 1);
         if (equals < 0)
             continue;
         const qsizetype close = rest.indexOf(u'"', equals + 2);
         if (close < 0)
             continue;
         const QStringView symbol = rest.first(equals);
-        const Fields fields = splitFields(rest.sliced(equals + 2, close - equals - 2));
+        const QStringView value = rest.sliced(equals + 2, close - equals - 2);
         if (symbol.endsWith(u"_i")) {
-            info.insert(symbol.chopped(2), fields);
-        } else if (auto quote = quoteLine(symbol, fields)) {
+            info.insert(symbol.chopped(2), value);
+        } else if (auto quote = quoteLine(symbol, splitFields(value))) {
             quotes.insert(quote->symbol, std::move(*quote));
         }
     }

@@ -19,6 +19,47 @@ int digits(QStringView text, qsizetype pos, int count)
     return value;
 }
 
+// China has kept UTC+8 without daylight saving since 1991, so from 1992 on a fixed
+// offset gives what the zone rules give, without their cost on every quote line.
+constexpr int shanghaiOffset = 8 * 3600;
+constexpr qint64 shanghaiFixedSince = 694'224'000; // 1992-01-01T00:00:00Z
+constexpr qint64 unixEpochJulianDay = 2'440'588;
+
+void putDigits(char16_t *&out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+// "yyyy-MM-dd HH:mm:ss" of a count of wall-clock seconds since 1970-01-01 00:00:00.
+QString formatLocalSeconds(qint64 local)
+{
+    qint64 days = local / 86400;
+    qint64 seconds = local % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    const QDate day = QDate::fromJulianDay(days + unixEpochJulianDay);
+    QString text(19, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    putDigits(out, day.year(), 4);
+    *out++ = u'-';
+    putDigits(out, day.month(), 2);
+    *out++ = u'-';
+    putDigits(out, day.day(), 2);
+    *out++ = u' ';
+    putDigits(out, int(seconds / 3600), 2);
+    *out++ = u':';
+    putDigits(out, int(seconds / 60 % 60), 2);
+    *out++ = u':';
+    putDigits(out, int(seconds % 60), 2);
+    return text;
+}
+
 } // namespace
 
 const QTimeZone &shanghai()
@@ -72,6 +113,8 @@ std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
     const auto clock = parseClock(text.sliced(11));
     if (!day || !clock)
         return std::nullopt;
+    if (day->year() >= 1992 && zone == shanghai())
+        return QDateTime(*day, *clock, Qt::OffsetFromUTC, shanghaiOffset);
     QDateTime instant(*day, *clock, zone);
     if (!instant.isValid() || instant.time() != *clock)
         return std::nullopt;
@@ -80,11 +123,9 @@ std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
 
 QString formatStamp(const QDateTime &instant, const QTimeZone &zone)
 {
-    const QDateTime local = instant.toTimeZone(zone);
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second());
+    const qint64 seconds = instant.toSecsSinceEpoch();
+    const bool fixed = seconds >= shanghaiFixedSince && zone == shanghai();
+    return formatLocalSeconds(seconds + (fixed ? shanghaiOffset : zone.offsetFromUtc(instant)));
 }
 
 } // namespace FixedDate

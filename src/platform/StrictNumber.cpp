@@ -39,11 +39,44 @@ bool isDecimalLiteral(std::string_view s)
     return i == s.size();
 }
 
+// Plain decimals of up to 15 digits are exact as integers, and so are the powers of ten
+// up to 10^22: one division then gives the correctly rounded value without from_chars.
+template <typename Char>
+std::optional<double> parseShortDecimal(const Char *s, size_t size)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = size > 0 && s[0] == '-';
+    if (size > 0 && (s[0] == '-' || s[0] == '+'))
+        ++i;
+    qint64 mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool dot = false;
+    for (; i < size; ++i) {
+        const auto c = s[i];
+        if (c == '.' && !dot) {
+            dot = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits == 15)
+            return std::nullopt;
+        mantissa = mantissa * 10 + (c - '0');
+        ++digits;
+        fraction += dot;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = double(mantissa) / powers[fraction];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<double> parse(QByteArrayView text)
 {
     std::string_view s(text.data(), size_t(text.size()));
+    if (const auto quick = parseShortDecimal(s.data(), s.size()))
+        return quick;
     if (!isDecimalLiteral(s))
         return std::nullopt;
     // from_chars does not take a leading '+'.
@@ -58,6 +91,8 @@ std::optional<double> parse(QByteArrayView text)
 
 std::optional<double> parse(QStringView text)
 {
+    if (const auto quick = parseShortDecimal(text.utf16(), size_t(text.size())))
+        return quick;
     // A decimal literal is plain ASCII and short; anything else fails the shape check anyway.
     char buffer[64];
     if (text.size() >= qsizetype(sizeof buffer))

@@ -82,7 +82,7 @@ private slots:
     void laterTextFallsBackToTheYearBefore()
     {
         // Beyond the 300 s allowance the year before is tried and lies within 370 days.
-        QCOMPARE(USStocks::regularStamp("Jan 09 04:06PM EST", "2024-01-10 05:00:00"),
+        QCOMPARE(USStocks::regularStamp(u"Jan 09 04:06PM EST", u"2024-01-10 05:00:00"),
                  OptionalText("2023-01-10 05:06:00"));
     }
 

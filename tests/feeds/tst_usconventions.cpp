@@ -25,6 +25,15 @@ QStringList line(const QString &usTime, const QString &price = "101.5", const QS
     return fields;
 }
 
+// The quote parser hands over views into the answer text.
+QList<QStringView> views(const QStringList &fields)
+{
+    QList<QStringView> result;
+    for (const QString &field : fields)
+        result.append(field);
+    return result;
+}
+
 } // namespace
 
 class TestUSConventions : public QObject
@@ -112,7 +121,7 @@ private slots:
     {
         QFETCH(QString, usTime);
         QFETCH(QString, session);
-        const auto quote = USExtendedQuote::parse(line(usTime));
+        const auto quote = USExtendedQuote::parse(views(line(usTime)));
         QCOMPARE(quote.has_value(), !session.isEmpty());
         if (quote)
             QCOMPARE(USExtendedSessions::rawValue(quote->session), session);
@@ -120,7 +129,7 @@ private slots:
 
     void extendedQuoteFields()
     {
-        const auto quote = USExtendedQuote::parse(line("Jan 09 07:45PM EST"));
+        const auto quote = USExtendedQuote::parse(views(line("Jan 09 07:45PM EST")));
         QVERIFY(quote);
         QCOMPARE(*quote, (USExtendedQuote{USExtendedSession::post, 101.5, 1.5, 100, "2024-01-09 19:45:00"}));
         QCOMPARE(quote->day(), QString("2024-01-09"));
@@ -143,7 +152,7 @@ private slots:
     void extendedQuoteRefusals()
     {
         QFETCH(QStringList, fields);
-        QVERIFY(!USExtendedQuote::parse(fields));
+        QVERIFY(!USExtendedQuote::parse(views(fields)));
     }
 
     void isNewerComparesInstants_data()
