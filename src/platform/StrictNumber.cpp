@@ -45,27 +45,28 @@ template <typename Char>
 std::optional<double> parseShortDecimal(const Char *s, size_t size)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t i = 0;
-    const bool negative = size > 0 && s[0] == '-';
-    if (size > 0 && (s[0] == '-' || s[0] == '+'))
-        ++i;
-    qint64 mantissa = 0;
-    int digits = 0, fraction = 0;
-    bool dot = false;
-    for (; i < size; ++i) {
-        const auto c = s[i];
-        if (c == '.' && !dot) {
-            dot = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || digits == 15)
-            return std::nullopt;
-        mantissa = mantissa * 10 + (c - '0');
-        ++digits;
-        fraction += dot;
-    }
-    if (digits == 0)
+    if (size == 0 || size > 17)
         return std::nullopt;
+    size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (negative || s[0] == '+')
+        i = 1;
+    const size_t firstDigit = i;
+    quint64 mantissa = 0;
+    size_t dot = 0; // position after the point, 0 while none was seen
+    for (; i < size; ++i) {
+        const unsigned digit = unsigned(s[i]) - unsigned('0');
+        if (digit < 10)
+            mantissa = mantissa * 10 + digit;
+        else if (s[i] == '.' && dot == 0)
+            dot = i + 1;
+        else
+            return std::nullopt;
+    }
+    const size_t digits = size - firstDigit - (dot ? 1 : 0);
+    if (digits == 0 || digits > 15)
+        return std::nullopt;
+    const size_t fraction = dot ? size - dot : 0;
     const double value = double(mantissa) / powers[fraction];
     return negative ? -value : value;
 }
