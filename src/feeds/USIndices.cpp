@@ -19,6 +19,15 @@ const QList<Product> &products()
     return table;
 }
 
+QList<CatalogEntry> entries()
+{
+    QList<CatalogEntry> rows;
+    for (const Product &product : products())
+        rows.append(CatalogEntry{Instrument{product.symbol, product.name}, QStringLiteral("海外指数"),
+                                 QStringLiteral("指数"), std::nullopt});
+    return rows;
+}
+
 QString chartStamp(const QString &stamp)
 {
     const auto instant = FixedDate::parseStamp(stamp, FixedDate::shanghai());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CatalogEntry.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,6 +17,9 @@ struct Product
 };
 
 const QList<Product> &products();
+
+// One catalog row per product, in table order: market "海外指数", kind "指数".
+QList<CatalogEntry> entries();
 
 // A Shanghai stamp "yyyy-MM-dd HH:mm:ss" as the New York chart stamp: times after the
 // 16:00 close are held at 16:00:00 of the same New York date. Unreadable text passes unchanged.
