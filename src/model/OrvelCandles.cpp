@@ -1,5 +1,7 @@
 #include "model/OrvelCandles.h"
 
+#include "feeds/HKStocks.h"
+#include "feeds/OrvelUSIndex.h"
 #include "feeds/YahooIndex.h"
 #include "model/KLineAnswer.h"
 #include "model/MarketError.h"
@@ -48,8 +50,9 @@ QString candleURL(const Instrument &instrument, Period period)
     const bool minute = isMinute(period);
 
     if (symbol.startsWith(u"gb_")) {
-        // US history comes from the US-market service, not wired in yet.
-        throw MarketError(QStringLiteral("K 线数据暂不可用"));
+        if (minute)
+            return usIndexURL(instrument, QStringLiteral("US_MinKService.getMinK"), QStringLiteral("&type=") + scale(period));
+        return usIndexURL(instrument, QStringLiteral("US_MinKService.getDailyK"), QString());
     }
     if (symbol.startsWith(u"hf_")) {
         if (minute)
@@ -75,10 +78,8 @@ QCoro::Task<QList<Candle>> chartSource(Instrument instrument, Period period, Can
     const QString &symbol = instrument.symbol;
     if (symbol == YahooIndex::symbol())
         co_return co_await YahooIndex::candles(period, token);
-    if (symbol.startsWith(u"rt_hk") || symbol.startsWith(u"hk")) {
-        // Hong Kong history comes from its own feed, not wired in yet.
-        throw MarketError(QStringLiteral("K 线数据暂不可用"));
-    }
+    if (symbol.startsWith(u"rt_hk") || symbol.startsWith(u"hk"))
+        co_return co_await HKStocks::candles(instrument, period, token);
 
     const Period asked = period == Period::week ? Period::day : period;
     if (symbol.startsWith(u"nf_") || symbol.startsWith(u"hf_") || symbol.startsWith(u"gb_"))

@@ -83,7 +83,8 @@ class TestOrvelCandles : public QObject
     void pointHostsAtTheService()
     {
         DeploymentConfig config;
-        for (const char *key : {"mobileQuoteHost", "futuresDataHost", "overseasMinuteHost", "chartServiceHost"})
+        for (const char *key :
+             {"mobileQuoteHost", "futuresDataHost", "overseasMinuteHost", "chartServiceHost", "stockHost", "financeHost"})
             config.set(key, service->baseUrl());
         config.set("klineHost", QString(service->baseUrl()).replace("127.0.0.1", "localhost"));
         DeploymentConfig::setShared(config);
@@ -139,6 +140,10 @@ private slots:
         QTest::newRow("A-share, day") << "sh600000" << Period::day << shortShare + "sh600000&scale=240&ma=no&datalen=1023";
         QTest::newRow("ETF, week") << "sz159915" << Period::week << shortShare + "sz159915&scale=240&ma=no&datalen=1023";
         QTest::newRow("index, hour") << "sh000001" << Period::hour << shortShare + "sh000001&scale=60&ma=no&datalen=1023";
+        const QString us = "https://stock.example/usstock/api/jsonp.php/var%20_market=/";
+        QTest::newRow("US stock, day") << "gb_brk$b" << Period::day << us + "US_MinKService.getDailyK?symbol=BRK.B";
+        QTest::newRow("US index, five minutes")
+            << "gb_ixic" << Period::five << us + "US_MinKService.getMinK?symbol=.IXIC&type=5";
     }
 
     void candleAddressOfEveryMarket()
@@ -151,6 +156,7 @@ private slots:
         config.set("mobileQuoteHost", "https://mobile.example/");
         config.set("futuresDataHost", "https://futures.example");
         config.set("overseasMinuteHost", "https://overseas.example");
+        config.set("stockHost", "https://stock.example");
         DeploymentConfig::setShared(config);
         QCOMPARE(Orvel::candleURL(Instrument{symbol, "名称"}, period), address);
     }
@@ -321,6 +327,20 @@ private slots:
         QVERIFY(weeks.value);
         QCOMPARE(*weeks.value, WeeklyCandles::aggregate(*days.value));
         QVERIFY(weeks.value->size() < days.value->size());
+    }
+
+    void hongKongAndUSHistoryComeFromTheirOwnServices()
+    {
+        const Instrument hk{"rt_hk00700", "腾讯控股"};
+        QVERIFY(awaited(Orvel::chartSource(hk, Period::day, {})).error);
+        QCOMPARE(service->requests().size(), 1);
+        QCOMPARE(service->requests()[0].path, QString("/stock/hkstock/00700/klc_kl.js"));
+
+        const Instrument us{"gb_aapl", "苹果"};
+        QVERIFY(awaited(Orvel::chartSource(us, Period::week, {})).error);
+        QCOMPARE(service->requests().size(), 2);
+        QCOMPARE(service->requests()[1].path, QString("/usstock/api/jsonp.php/var%20_market=/US_MinKService.getDailyK"));
+        QCOMPARE(service->requests()[1].query, QString("symbol=AAPL"));
     }
 
     // ---- parser --------------------------------------------------------------------
