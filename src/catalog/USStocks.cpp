@@ -3,6 +3,7 @@
 #include "platform/FixedDate.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace USStocks {
 
@@ -54,13 +55,20 @@ bool expect(QStringView text, qsizetype &pos, QChar c)
 // whatever the date; the month and the AM/PM marker ignore case.
 std::optional<USTime> readUSTime(QStringView text)
 {
-    static const QStringView months[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
-                                         u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    static constexpr char months[] = "janfebmaraprmayjunjulaugsepoctnovdec";
     if (text.size() < 3)
         return std::nullopt;
+    // ASCII letters only; OR-ing 0x20 lower-cases them and leaves no other character a letter.
+    char name[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = text[i].unicode() | 0x20;
+        if (c < u'a' || c > u'z')
+            return std::nullopt;
+        name[i] = char(c);
+    }
     USTime result;
     for (int m = 0; m < 12; ++m)
-        if (text.first(3).compare(months[m], Qt::CaseInsensitive) == 0)
+        if (std::equal(name, name + 3, months + 3 * m))
             result.month = m + 1;
     qsizetype pos = 3;
     if (result.month == 0 || !expect(text, pos, u' '))
@@ -95,7 +103,7 @@ std::optional<USTime> readUSTime(QStringView text)
 
 } // namespace
 
-std::optional<QString> regularStamp(QStringView text, QStringView source)
+std::optional<qint64> regularInstant(QStringView text, QStringView source)
 {
     const auto reference = FixedDate::parseStamp(source, FixedDate::shanghai());
     if (!reference)
@@ -103,18 +111,27 @@ std::optional<QString> regularStamp(QStringView text, QStringView source)
     const auto usTime = readUSTime(text);
     if (!usTime)
         return std::nullopt;
+    const qint64 sourceSeconds = reference->toSecsSinceEpoch();
     // The source reads strictly, so its first four characters are the year.
     const int year = source.first(4).toInt();
     for (int candidate : {year, year - 1}) {
         const QDate day(candidate, usTime->month, usTime->day);
         if (!day.isValid())
             continue;
-        const QDateTime instant(day, usTime->clock, Qt::OffsetFromUTC, usTime->offsetSeconds);
-        const qint64 before = instant.secsTo(*reference);
+        const qint64 instant = FixedDate::secondsSinceEpoch(day, usTime->clock) - usTime->offsetSeconds;
+        const qint64 before = sourceSeconds - instant;
         if (before >= -300 && before < 31'968'000)
-            return FixedDate::formatStamp(instant, FixedDate::shanghai());
+            return instant;
     }
     return std::nullopt;
+}
+
+std::optional<QString> regularStamp(QStringView text, QStringView source)
+{
+    const auto instant = regularInstant(text, source);
+    if (!instant)
+        return std::nullopt;
+    return FixedDate::formatStamp(*instant, FixedDate::shanghai());
 }
 
 } // namespace USStocks

@@ -16,5 +16,7 @@ std::optional<QString> symbol(QStringView text);
 // the year before; the result lies at most 300 s after `source` and less than 370 days
 // before it. None when the text does not read or fits neither year.
 std::optional<QString> regularStamp(QStringView text, QStringView source);
+// The same instant as seconds since 1970, for callers that go on to another zone.
+std::optional<qint64> regularInstant(QStringView text, QStringView source);
 
 } // namespace USStocks

@@ -27,10 +27,7 @@ std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringVie
     if (!std::isfinite(reference) || reference <= 0)
         return std::nullopt;
 
-    const auto shanghaiStamp = USStocks::regularStamp(fields[24], fields[3]);
-    if (!shanghaiStamp)
-        return std::nullopt;
-    const auto instant = FixedDate::parseStamp(*shanghaiStamp, FixedDate::shanghai());
+    const auto instant = USStocks::regularInstant(fields[24], fields[3]);
     if (!instant)
         return std::nullopt;
     const QString stamp = FixedDate::formatStamp(*instant, FixedDate::newYork());

@@ -53,6 +53,20 @@ QString field(const Fields &fields, qsizetype k)
     return k < fields.size() ? fields[k].toString() : QString();
 }
 
+// "<date> <time>" in one allocation; `suffix` completes a time written without seconds.
+QString stampOf(const Fields &fields, qsizetype date, qsizetype time, QStringView suffix = {})
+{
+    const QStringView d = date < fields.size() ? fields[date] : QStringView();
+    const QStringView t = time < fields.size() ? fields[time] : QStringView();
+    QString stamp;
+    stamp.reserve(d.size() + 1 + t.size() + suffix.size());
+    stamp.append(d);
+    stamp.append(u' ');
+    stamp.append(t);
+    stamp.append(suffix);
+    return stamp;
+}
+
 bool isDigits(QStringView s, qsizetype from, qsizetype count)
 {
     for (qsizetype i = from; i < from + count; ++i)
@@ -129,7 +143,7 @@ std::optional<Quote> overseasFuturesLine(QStringView symbol, const Fields &f)
     q.high = num(f, 4);
     q.low = num(f, 5);
     q.volume = num(f, 9);
-    q.stamp = field(f, 12) + u' ' + field(f, 6);
+    q.stamp = stampOf(f, 12, 6);
     q.bids = oneLevel(num(f, 2), num(f, 10));
     q.asks = oneLevel(num(f, 3), num(f, 11));
     return q;
@@ -146,10 +160,8 @@ Quote hongKongLine(QStringView symbol, const Fields &f)
     q.low = num(f, 5);
     q.volume = num(f, 12);
     q.amount = num(f, 11);
-    QString time = field(f, 18);
-    if (time.size() == 5)
-        time += QStringLiteral(":00");
-    q.stamp = field(f, 17).replace(u'/', u'-') + u' ' + time;
+    q.stamp = stampOf(f, 17, 18, f[18].size() == 5 ? QStringView(u":00") : QStringView());
+    q.stamp.replace(u'/', u'-');
     q.bids = oneLevel(num(f, 9), 0);
     q.asks = oneLevel(num(f, 10), 0);
     return q;
@@ -169,7 +181,7 @@ std::optional<Quote> domesticFuturesLine(QStringView symbol, const Fields &f)
         q.volume = num(f, 4);
         q.amount = num(f, 5);
         q.interest = num(f, 6);
-        q.stamp = field(f, 36) + u' ' + field(f, 37);
+        q.stamp = stampOf(f, 36, 37);
         q.bids = oneLevel(num(f, 16), num(f, 17));
         q.asks = oneLevel(num(f, 26), num(f, 27));
         q.priceLimits = PriceLimits::validated(num(f, 9), num(f, 10), num(f, 14));
@@ -185,10 +197,11 @@ std::optional<Quote> domesticFuturesLine(QStringView symbol, const Fields &f)
     q.low = num(f, 4);
     q.volume = num(f, 14);
     q.interest = num(f, 13);
-    QString time = field(f, 1);
-    if (time.size() == 6)
-        time = time.left(2) + u':' + time.mid(2, 2) + u':' + time.right(2);
-    q.stamp = field(f, 17) + u' ' + time;
+    q.stamp = stampOf(f, 17, 1);
+    if (f[1].size() == 6) { // hhmmss gets its colons
+        q.stamp.insert(q.stamp.size() - 2, u':');
+        q.stamp.insert(q.stamp.size() - 5, u':');
+    }
     q.bids = oneLevel(num(f, 6), num(f, 11));
     q.asks = oneLevel(num(f, 7), num(f, 12));
     return q;
@@ -207,7 +220,7 @@ std::optional<Quote> aShareLine(QStringView symbol, const Fields &f)
     q.low = num(f, 5);
     q.volume = num(f, 8);
     q.amount = num(f, 9);
-    q.stamp = field(f, 30) + u' ' + field(f, 31);
+    q.stamp = stampOf(f, 30, 31);
     q.bids.reserve(5);
     q.asks.reserve(5);
     for (int i = 1; i <= 5; ++i) {

@@ -114,7 +114,8 @@ std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
     if (!day || !clock)
         return std::nullopt;
     if (day->year() >= 1992 && zone == shanghai())
-        return QDateTime(*day, *clock, Qt::OffsetFromUTC, shanghaiOffset);
+        return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch(*day, *clock) - shanghaiOffset, Qt::OffsetFromUTC,
+                                             shanghaiOffset);
     QDateTime instant(*day, *clock, zone);
     if (!instant.isValid() || instant.time() != *clock)
         return std::nullopt;
@@ -123,9 +124,20 @@ std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
 
 QString formatStamp(const QDateTime &instant, const QTimeZone &zone)
 {
-    const qint64 seconds = instant.toSecsSinceEpoch();
-    const bool fixed = seconds >= shanghaiFixedSince && zone == shanghai();
-    return formatLocalSeconds(seconds + (fixed ? shanghaiOffset : zone.offsetFromUtc(instant)));
+    return formatStamp(instant.toSecsSinceEpoch(), zone);
+}
+
+QString formatStamp(qint64 secondsSinceEpoch, const QTimeZone &zone)
+{
+    const bool fixed = secondsSinceEpoch >= shanghaiFixedSince && zone == shanghai();
+    const int offset =
+        fixed ? shanghaiOffset : zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC));
+    return formatLocalSeconds(secondsSinceEpoch + offset);
+}
+
+qint64 secondsSinceEpoch(QDate day, QTime clock)
+{
+    return (day.toJulianDay() - unixEpochJulianDay) * 86400 + clock.msecsSinceStartOfDay() / 1000;
 }
 
 } // namespace FixedDate

@@ -39,44 +39,12 @@ bool isDecimalLiteral(std::string_view s)
     return i == s.size();
 }
 
-// Plain decimals of up to 15 digits are exact as integers, and so are the powers of ten
-// up to 10^22: one division then gives the correctly rounded value without from_chars.
-template <typename Char>
-std::optional<double> parseShortDecimal(const Char *s, size_t size)
-{
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (size == 0 || size > 17)
-        return std::nullopt;
-    size_t i = 0;
-    const bool negative = s[0] == '-';
-    if (negative || s[0] == '+')
-        i = 1;
-    const size_t firstDigit = i;
-    quint64 mantissa = 0;
-    size_t dot = 0; // position after the point, 0 while none was seen
-    for (; i < size; ++i) {
-        const unsigned digit = unsigned(s[i]) - unsigned('0');
-        if (digit < 10)
-            mantissa = mantissa * 10 + digit;
-        else if (s[i] == '.' && dot == 0)
-            dot = i + 1;
-        else
-            return std::nullopt;
-    }
-    const size_t digits = size - firstDigit - (dot ? 1 : 0);
-    if (digits == 0 || digits > 15)
-        return std::nullopt;
-    const size_t fraction = dot ? size - dot : 0;
-    const double value = double(mantissa) / powers[fraction];
-    return negative ? -value : value;
-}
-
 } // namespace
 
 std::optional<double> parse(QByteArrayView text)
 {
     std::string_view s(text.data(), size_t(text.size()));
-    if (const auto quick = parseShortDecimal(s.data(), s.size()))
+    if (const auto quick = detail::shortDecimal(s.data(), s.size()))
         return quick;
     if (!isDecimalLiteral(s))
         return std::nullopt;
@@ -90,10 +58,8 @@ std::optional<double> parse(QByteArrayView text)
     return value;
 }
 
-std::optional<double> parse(QStringView text)
+std::optional<double> detail::parseLiteral(QStringView text)
 {
-    if (const auto quick = parseShortDecimal(text.utf16(), size_t(text.size())))
-        return quick;
     // A decimal literal is plain ASCII and short; anything else fails the shape check anyway.
     char buffer[64];
     if (text.size() >= qsizetype(sizeof buffer))
