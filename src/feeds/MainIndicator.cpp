@@ -1,5 +1,7 @@
 #include "feeds/MainIndicator.h"
 
+#include "platform/RawValues.h"
+
 namespace MainIndicators {
 
 const QList<MainIndicator> &allCases()
@@ -23,10 +25,7 @@ QString rawValue(MainIndicator indicator)
 
 std::optional<MainIndicator> fromRawValue(QStringView raw)
 {
-    for (MainIndicator indicator : allCases())
-        if (rawValue(indicator) == raw)
-            return indicator;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 } // namespace MainIndicators

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -29,10 +31,7 @@ inline QString rawValue(StockAdjustmentMode mode)
 
 inline std::optional<StockAdjustmentMode> fromRawValue(QStringView raw)
 {
-    for (StockAdjustmentMode mode : allCases())
-        if (rawValue(mode) == raw)
-            return mode;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 inline QString title(StockAdjustmentMode mode)

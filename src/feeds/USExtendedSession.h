@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -21,10 +23,7 @@ inline QString rawValue(USExtendedSession s)
 
 inline std::optional<USExtendedSession> fromRawValue(QStringView raw)
 {
-    for (USExtendedSession s : allCases())
-        if (rawValue(s) == raw)
-            return s;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 inline QString title(USExtendedSession s)

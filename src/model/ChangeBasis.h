@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,10 +24,7 @@ inline QString rawValue(ChangeBasis basis)
 
 inline std::optional<ChangeBasis> fromRawValue(QStringView raw)
 {
-    for (ChangeBasis basis : allCases())
-        if (rawValue(basis) == raw)
-            return basis;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 } // namespace ChangeBases

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -29,10 +31,7 @@ inline QString rawValue(OrvelConnectionIssue issue)
 
 inline std::optional<OrvelConnectionIssue> fromRawValue(QStringView raw)
 {
-    for (OrvelConnectionIssue issue : allCases())
-        if (rawValue(issue) == raw)
-            return issue;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 inline OrvelConnectionIssue http(int status)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -29,10 +31,7 @@ inline QString rawValue(Period p)
 
 inline std::optional<Period> fromRawValue(QStringView raw)
 {
-    for (Period p : allCases())
-        if (rawValue(p) == raw)
-            return p;
-    return std::nullopt;
+    return RawValues::find(allCases(), rawValue, raw);
 }
 
 // Minutes per bar; day and week both count a trading day as 240 minutes.
