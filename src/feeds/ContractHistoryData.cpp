@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 ContractHistoryData ContractHistoryData::retainingFiveMinuteHistory(
     const std::optional<ContractHistoryData> &previous) const
@@ -53,8 +54,8 @@ QList<Candle> ContractHistoryData::displayed(const std::optional<Quote> &quote, 
         minutes = minuteCandles;
     QList<Candle> candles = live.merge(current, quote, instrument, week ? Period::day : period, minutes);
     if (!older.isEmpty())
-        candles = older + candles;
+        candles = older + std::move(candles);
     if (adjustment)
-        candles = adjustment->apply(candles);
+        candles = adjustment->apply(std::move(candles));
     return week ? WeeklyCandles::aggregate(candles) : candles;
 }

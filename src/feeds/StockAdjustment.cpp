@@ -131,30 +131,40 @@ StockAdjustment StockAdjustment::backwardFromForward() const
     return backward;
 }
 
-StockAdjustment::Factor StockAdjustment::factor(QStringView stamp) const
+qsizetype StockAdjustment::position(QStringView stamp) const
 {
-    if (factors.isEmpty())
-        return {};
     const QStringView key = stamp.left(10);
     const auto after = std::upper_bound(factors.begin(), factors.end(), key,
                                         [](QStringView k, const Factor &f) { return k.compare(f.day) < 0; });
-    return after == factors.begin() ? factors.first() : *(after - 1);
+    return after == factors.begin() ? 0 : after - factors.begin() - 1;
 }
 
-QList<Candle> StockAdjustment::apply(const QList<Candle> &candles) const
+StockAdjustment::Factor StockAdjustment::factor(QStringView stamp) const
 {
-    QList<Candle> result;
-    result.reserve(candles.size());
-    for (const Candle &candle : candles) {
-        const Factor f = factor(candle.time);
-        Candle bar = candle;
-        bar.open = adjusted(candle.open, f);
-        bar.high = adjusted(candle.high, f);
-        bar.low = adjusted(candle.low, f);
-        bar.close = adjusted(candle.close, f);
-        result.append(bar);
+    return factors.isEmpty() ? Factor{} : factors[position(stamp)];
+}
+
+QList<Candle> StockAdjustment::apply(QList<Candle> candles) const
+{
+    if (factors.isEmpty())
+        return candles;
+    // Candles come oldest first, so the factor of the previous candle mostly still holds.
+    qsizetype at = 0;
+    const auto holds = [this, &at](QStringView key) {
+        return (at == 0 || key.compare(factors[at].day) >= 0)
+               && (at + 1 == factors.size() || key.compare(factors[at + 1].day) < 0);
+    };
+    for (Candle &candle : candles) {
+        const QStringView key = QStringView(candle.time).left(10);
+        if (!holds(key))
+            at = position(key);
+        const Factor &f = factors[at];
+        candle.open = adjusted(candle.open, f);
+        candle.high = adjusted(candle.high, f);
+        candle.low = adjusted(candle.low, f);
+        candle.close = adjusted(candle.close, f);
     }
-    return result;
+    return candles;
 }
 
 std::optional<PriceLimits> StockAdjustment::limits(const std::optional<PriceLimits> &limits, const QString &stamp) const

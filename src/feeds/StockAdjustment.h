@@ -35,7 +35,7 @@ struct StockAdjustment
     StockAdjustment backwardFromForward() const;
 
     // Same length and order; volumes stay raw.
-    QList<Candle> apply(const QList<Candle> &candles) const;
+    QList<Candle> apply(QList<Candle> candles) const;
     // The limits of the day of `stamp` in adjusted prices; absent stays absent.
     std::optional<PriceLimits> limits(const std::optional<PriceLimits> &limits, const QString &stamp) const;
 
@@ -44,4 +44,6 @@ struct StockAdjustment
 private:
     // The latest factor not after the stamp's day; the first one for days before all of them.
     Factor factor(QStringView stamp) const;
+    // Where that factor stands in a table that is not empty.
+    qsizetype position(QStringView stamp) const;
 };

@@ -1,7 +1,5 @@
 #include "model/WeeklyCandles.h"
 
-#include <QDate>
-
 #include <algorithm>
 #include <optional>
 
@@ -9,8 +7,30 @@ namespace WeeklyCandles {
 
 namespace {
 
-// The date at the start of a candle time, read strictly; year 0 is refused.
-std::optional<QDate> leadingDate(const QString &time)
+// Civil-date arithmetic on day numbers (days since 1970-01-01) for years 1 to 10000, so
+// the fold needs no calendar object; the year is never negative here.
+int dayNumber(int year, int month, int day)
+{
+    const int y = year - (month <= 2);
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Monday 0 ... Sunday 6; day 0 was a Thursday.
+int weekday(int n) { return ((n + 3) % 7 + 7) % 7; }
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// The day number of the date at the start of a candle time, read strictly; year 0 is refused.
+std::optional<int> leadingDay(const QString &time)
 {
     if (time.size() < 10 || time[4] != u'-' || time[7] != u'-')
         return std::nullopt;
@@ -25,31 +45,64 @@ std::optional<QDate> leadingDate(const QString &time)
             parts[p] = parts[p] * 10 + (c - u'0');
         }
     }
-    if (parts[0] == 0)
+    const auto [year, month, day] = parts;
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         return std::nullopt;
-    const QDate date(parts[0], parts[1], parts[2]);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    return dayNumber(year, month, day);
+}
+
+// Day number n written "%04d-%02d-%02d". A night session on 9999-12-31 opens a week of year 10000.
+QString dateText(int n)
+{
+    const int z = n + 719468;
+    const int era = z / 146097;
+    const int dayOfEra = z - era * 146097;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const int month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    int year = era * 400 + yearOfEra + (month <= 2);
+
+    const qsizetype yearDigits = year > 9999 ? 5 : 4;
+    QString text(yearDigits + 6, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = yearDigits - 1; i >= 0; --i, year /= 10)
+        out[i] = QChar(u'0' + year % 10);
+    out[yearDigits] = u'-';
+    out[yearDigits + 1] = QChar(u'0' + month / 10);
+    out[yearDigits + 2] = QChar(u'0' + month % 10);
+    out[yearDigits + 3] = u'-';
+    out[yearDigits + 4] = QChar(u'0' + day / 10);
+    out[yearDigits + 5] = QChar(u'0' + day % 10);
+    return text;
 }
 
 } // namespace
 
 QList<Candle> aggregate(const QList<Candle> &candles)
 {
-    QList<Candle> sorted = candles;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Candle &a, const Candle &b) { return a.time < b.time; });
+    const auto byTime = [](const Candle &a, const Candle &b) { return a.time < b.time; };
+    // Histories arrive oldest first: copy and sort only when they do not.
+    QList<Candle> sorted;
+    if (!std::is_sorted(candles.cbegin(), candles.cend(), byTime)) {
+        sorted = candles;
+        std::stable_sort(sorted.begin(), sorted.end(), byTime);
+    }
+    const QList<Candle> &ordered = sorted.isEmpty() ? candles : sorted;
 
     QList<Candle> weeks;
-    QDate weekStart;
-    for (const Candle &c : sorted) {
-        auto day = leadingDate(c.time);
+    int weekStart = 0;
+    for (const Candle &c : ordered) {
+        auto day = leadingDay(c.time);
         if (!day)
             continue;
         // A night session opens the next trading day: Friday and Saturday nights the Monday after.
         if (c.time.endsWith(u"夜盘")) {
-            const int weekday = day->dayOfWeek();
-            day = day->addDays(weekday == 5 ? 3 : weekday == 6 ? 2 : 1);
+            const int w = weekday(*day);
+            *day += w == 4 ? 3 : w == 5 ? 2 : 1;
         }
-        const QDate start = day->addDays(1 - day->dayOfWeek());
+        const int start = *day - weekday(*day);
 
         if (!weeks.isEmpty() && start == weekStart && c.sourceSymbol == weeks.last().sourceSymbol) {
             Candle &week = weeks.last();
@@ -60,8 +113,8 @@ QList<Candle> aggregate(const QList<Candle> &candles)
             continue;
         }
         Candle week = c;
-        week.time = QString::asprintf("%04d-%02d-%02d", start.year(), start.month(), start.day());
-        weeks.append(week);
+        week.time = dateText(start);
+        weeks.append(std::move(week));
         weekStart = start;
     }
     return weeks;

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -131,6 +132,25 @@ private slots:
         QCOMPARE(adjustment.apply(raw), expected);
         QVERIFY(adjustment.apply({}).isEmpty());
         QCOMPARE(StockAdjustment().apply(raw), raw);
+    }
+
+    void applyMatchesTheFactorOfEachCandleInAnyOrder()
+    {
+        const auto adjustment =
+            table({{"2020-06-01", 2, 0}, {"2021-06-01", 4, 1}, {"2022-06-01", 5, -1}, {"2023-06-01", 8, 0.5}});
+        const QStringList times{"2023-07-01", "2020-01-02", "2022-06-01 09:30:00", "2022-06-01", "2021-06-01",
+                                "2023-06-01", "2021-05-31 15:00", "", "2019-01-01", "2030-01-01", "2021",
+                                "2020-06-01", "2022-05-31", "2020-06-02"};
+        QList<Candle> candles;
+        QList<Candle> oneByOne;
+        for (const QString &time : times) {
+            candles << bar(time, 10);
+            oneByOne << adjustment.apply({bar(time, 10)});
+        }
+        QCOMPARE(adjustment.apply(candles), oneByOne);
+        std::sort(candles.begin(), candles.end(), [](const Candle &a, const Candle &b) { return a.time < b.time; });
+        std::sort(oneByOne.begin(), oneByOne.end(), [](const Candle &a, const Candle &b) { return a.time < b.time; });
+        QCOMPARE(adjustment.apply(candles), oneByOne);
     }
 
     void limits()

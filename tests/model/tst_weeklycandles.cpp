@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("Sunday night counts toward Monday") << QStringList{"2024-01-07 夜盘"} << QStringList{"2024-01-08"};
         QTest::newRow("Thursday night stays in the week") << QStringList{"2024-01-04 夜盘"} << QStringList{"2024-01-01"};
         QTest::newRow("empty") << QStringList{} << QStringList{};
+        QTest::newRow("before 1970") << QStringList{"1969-12-31", "1970-01-04"} << QStringList{"1969-12-29"};
+        QTest::newRow("century leap rule") << QStringList{"1900-02-29", "1900-03-01", "2000-02-29"}
+                                           << QStringList{"1900-02-26", "2000-02-28"};
+        QTest::newRow("first year") << QStringList{"0001-01-07"} << QStringList{"0001-01-01"};
+        QTest::newRow("night after the last day") << QStringList{"9999-12-31 夜盘"} << QStringList{"10000-01-03"};
     }
 
     void weekLabels()
@@ -79,6 +84,20 @@ private slots:
             {day("2024-01-08", 20, 21, 19, 20.5, 5), day("2024-01-05 夜盘", 18, 19, 17, 18.5, 3),
              day("2024-01-05", 10, 11, 9, 10, 1)});
         QCOMPARE(weeks, (QList<Candle>{day("2024-01-01", 10, 11, 9, 10, 1), day("2024-01-08", 18, 21, 17, 20.5, 8)}));
+    }
+
+    void equalTimesKeepInputOrder()
+    {
+        // The week closes on the later of two candles with one time, sorted input or not.
+        const Candle first = day("2024-01-03", 10, 11, 9, 10, 1);
+        const Candle second = day("2024-01-03", 20, 21, 19, 20, 2);
+        const Candle monday = day("2024-01-01", 5, 6, 4, 5, 4);
+        QCOMPARE(WeeklyCandles::aggregate({monday, first, second}),
+                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 20, 7)}));
+        QCOMPARE(WeeklyCandles::aggregate({first, monday, second}),
+                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 20, 7)}));
+        QCOMPARE(WeeklyCandles::aggregate({second, monday, first}),
+                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 10, 7)}));
     }
 
     void contractChangeStartsNewCandle()
