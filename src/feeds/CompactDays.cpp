@@ -1,6 +1,7 @@
 #include "feeds/CompactDays.h"
 
 #include "feeds/CompactMalformed.h"
+#include "platform/CivilDate.h"
 
 namespace CompactHistory {
 
@@ -50,19 +51,9 @@ QString dateText(qint64 day)
 {
     if (day > lastDay)
         throw Malformed{};
-    // Civil date of a day count (proleptic Gregorian). Payloads cannot reach before 1600, so the
-    // year always has four digits.
-    const qint64 z = day + epochOffset + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 dayOfEra = z - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const qint64 dayOfMonth = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const qint64 month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return QString::asprintf("%04lld-%02lld-%02lldT00:00:00.000Z", static_cast<long long>(year),
-                             static_cast<long long>(month), static_cast<long long>(dayOfMonth));
+    // Payloads cannot reach before 1600, so the year always has four digits.
+    const auto [year, month, dayOfMonth] = CivilDate::civilFromDays(day + epochOffset);
+    return QString::asprintf("%04lld-%02d-%02dT00:00:00.000Z", static_cast<long long>(year), month, dayOfMonth);
 }
 
 } // namespace CompactHistory

@@ -1,23 +1,13 @@
 #include "model/WeeklyCandles.h"
 
+#include "platform/CivilDate.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace WeeklyCandles {
 
 namespace {
-
-// Civil-date arithmetic on day numbers (days since 1970-01-01) for years 1 to 10000, so
-// the fold needs no calendar object; the year is never negative here.
-int dayNumber(int year, int month, int day)
-{
-    const int y = year - (month <= 2);
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
 
 // Monday 0 ... Sunday 6; day 0 was a Thursday.
 int weekday(int n) { return ((n + 3) % 7 + 7) % 7; }
@@ -48,21 +38,14 @@ std::optional<int> leadingDay(const QString &time)
     const auto [year, month, day] = parts;
     if (year == 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         return std::nullopt;
-    return dayNumber(year, month, day);
+    return int(CivilDate::daysFromCivil(year, month, day));
 }
 
 // Day number n written "%04d-%02d-%02d". A night session on 9999-12-31 opens a week of year 10000.
 QString dateText(int n)
 {
-    const int z = n + 719468;
-    const int era = z / 146097;
-    const int dayOfEra = z - era * 146097;
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const int month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    int year = era * 400 + yearOfEra + (month <= 2);
+    const auto [civilYear, month, day] = CivilDate::civilFromDays(n);
+    int year = int(civilYear);
 
     const qsizetype yearDigits = year > 9999 ? 5 : 4;
     QString text(yearDigits + 6, Qt::Uninitialized);

@@ -1,5 +1,7 @@
 #include "platform/FixedDate.h"
 
+#include "platform/CivilDate.h"
+
 namespace FixedDate {
 
 namespace {
@@ -23,7 +25,6 @@ int digits(QStringView text, qsizetype pos, int count)
 // offset gives what the zone rules give, without their cost on every quote line.
 constexpr int shanghaiOffset = 8 * 3600;
 constexpr qint64 shanghaiFixedSince = 694'224'000; // 1992-01-01T00:00:00Z
-constexpr qint64 unixEpochJulianDay = 2'440'588;
 
 void putDigits(char16_t *&out, int value, int width)
 {
@@ -43,14 +44,14 @@ QString formatLocalSeconds(qint64 local)
         seconds += 86400;
         --days;
     }
-    const QDate day = QDate::fromJulianDay(days + unixEpochJulianDay);
+    const CivilDate::Date day = CivilDate::civilFromDays(days);
     QString text(19, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    putDigits(out, day.year(), 4);
+    putDigits(out, int(day.year), 4);
     *out++ = u'-';
-    putDigits(out, day.month(), 2);
+    putDigits(out, day.month, 2);
     *out++ = u'-';
-    putDigits(out, day.day(), 2);
+    putDigits(out, day.day, 2);
     *out++ = u' ';
     putDigits(out, int(seconds / 3600), 2);
     *out++ = u':';
@@ -137,7 +138,7 @@ QString formatStamp(qint64 secondsSinceEpoch, const QTimeZone &zone)
 
 qint64 secondsSinceEpoch(QDate day, QTime clock)
 {
-    return (day.toJulianDay() - unixEpochJulianDay) * 86400 + clock.msecsSinceStartOfDay() / 1000;
+    return CivilDate::daysFromCivil(day.year(), day.month(), day.day()) * 86400 + clock.msecsSinceStartOfDay() / 1000;
 }
 
 } // namespace FixedDate
