@@ -1,3 +1,4 @@
+#include "QuoteBuilders.h"
 #include "feeds/ContractHistoryData.h"
 #include "platform/FixedDate.h"
 
@@ -37,19 +38,6 @@ ContractHistoryData history(Shape shape, const Instrument &instrument, int count
     return data;
 }
 
-Quote liveQuote(const QString &symbol)
-{
-    Quote q;
-    q.symbol = symbol;
-    q.last = 3620;
-    q.open = 3600;
-    q.high = 3630;
-    q.low = 3590;
-    q.volume = 5000;
-    q.stamp = QStringLiteral("2025-01-02 10:15:00");
-    return q;
-}
-
 // One refresh of the selected chart on a quote: the live merge into the day candles, the older
 // contracts in front, the adjustment, and for weeks the fold.
 void displayed(benchmark::State &state, Shape shape, Period period)
@@ -57,7 +45,7 @@ void displayed(benchmark::State &state, Shape shape, Period period)
     const Instrument instrument =
         shape == Shape::adjustedStock ? Instrument{"sh600519", "贵州茅台"} : Instrument{"nf_RB2501", "螺纹钢2501"};
     const ContractHistoryData data = history(shape, instrument, 5000);
-    const std::optional<Quote> quote = liveQuote(instrument.symbol);
+    const std::optional<Quote> quote = quoteAt(instrument.symbol, "2025-01-02 10:15:00", 3620, 3600, 3630, 3590, 5000);
     LiveCandleState live;
     for (auto _ : state) {
         const QList<Candle> candles = data.displayed(quote, instrument, period, live);

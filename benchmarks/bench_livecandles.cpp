@@ -1,3 +1,4 @@
+#include "QuoteBuilders.h"
 #include "model/LiveCandleState.h"
 #include "model/LiveCandles.h"
 #include "platform/FixedDate.h"
@@ -27,15 +28,7 @@ QList<Candle> fiveMinuteHistory(int days)
 
 Quote liveQuote(const QString &symbol, const QString &stamp)
 {
-    Quote q;
-    q.symbol = symbol;
-    q.last = 3520;
-    q.open = 3500;
-    q.high = 3530;
-    q.low = 3490;
-    q.volume = 5000;
-    q.stamp = stamp;
-    return q;
+    return quoteAt(symbol, stamp, 3520, 3500, 3530, 3490, 5000);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/ChartRequests.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 
 #include <QTest>
 #include <random>
@@ -52,26 +50,20 @@ class TestChartRequests : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
     const Instrument rebar{"nf_RB0", "螺纹钢主力"};
     const Instrument contract{"nf_RB2705", "螺纹钢2705"};
 
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        for (const char *key : {"klineHost", "mobileQuoteHost", "futuresDataHost", "financeHost", "realtimeHost"})
-            config.set(key, service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
+        service.emplace({"klineHost", "mobileQuoteHost", "futuresDataHost", "financeHost", "realtimeHost"});
     }
 
     void cleanup()
     {
         ChartRequests::invalidate();
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
+        service.reset();
     }
 
     void theSameHistoryAskedTwiceAtOnceLoadsOnce()

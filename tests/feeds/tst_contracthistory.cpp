@@ -1,16 +1,17 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "CandleBuilders.h"
+#include "ErrorText.h"
+#include "QuoteBuilders.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/ContractHistory.h"
 #include "feeds/ContractHistoryData.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
 #include "platform/AsyncSleep.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -22,23 +23,10 @@ const QString futuresDailyPath =
 const QString longSharePath = QStringLiteral("/quotes_service/api/json_v2.php/CN_MarketData.getKLineData");
 const QString factorPath = QStringLiteral("/realstock/company/sh600519/qfq.js");
 
-QByteArray fixture(const QString &name)
+// A bar closing at `close`, two either side of it, volume 100.
+Candle closeBar(const QString &time, double close, std::optional<QString> source = std::nullopt)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-Candle bar(const QString &time, double close, std::optional<QString> source = std::nullopt)
-{
-    return Candle{time, close, close + 2, close - 2, close, 100, std::move(source)};
-}
-
-Candle ohlcv(const QString &time, double open, double high, double low, double close, double volume,
-             std::optional<QString> source = std::nullopt)
-{
-    return Candle{time, open, high, low, close, volume, std::move(source)};
+    return bar(time, close, close + 2, close - 2, close, 100, std::move(source));
 }
 
 QStringList ids(const QList<Candle> &candles)
@@ -92,7 +80,7 @@ struct ScriptedSource
             else if (!what.isEmpty()) {
                 const QStringList days = what.split(u',');
                 for (qsizetype i = 0; i < days.size(); ++i)
-                    answer.candles.append(bar(days[i], double(i + 1)));
+                    answer.candles.append(closeBar(days[i], double(i + 1)));
             }
             answers.insert(code, answer);
         }
@@ -129,22 +117,6 @@ struct ScriptedSource
     }
 };
 
-// "request failure", "cancelled", a MarketError's message, or "other".
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const OrvelRequestFailure &) {
-        return QStringLiteral("request failure");
-    } catch (const Cancelled &) {
-        return QStringLiteral("cancelled");
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 ContractHistoryData history(QList<Candle> current, const QString &note)
 {
     return ContractHistoryData{std::move(current), {}, note, std::nullopt, {}};
@@ -161,22 +133,8 @@ QList<Candle> fiveMinuteBars(int from, int to, double volume)
 {
     QList<Candle> result;
     for (int i = from; i < to; ++i)
-        result.append(ohlcv(fiveMinuteTime(i), 10, 12, 9, 11, volume));
+        result.append(bar(fiveMinuteTime(i), 10, 12, 9, 11, volume));
     return result;
-}
-
-Quote quote(const QString &symbol, const QString &stamp, double last, double open, double high, double low,
-            double volume)
-{
-    Quote q;
-    q.symbol = symbol;
-    q.last = last;
-    q.open = open;
-    q.high = high;
-    q.low = low;
-    q.volume = volume;
-    q.stamp = stamp;
-    return q;
 }
 
 } // namespace
@@ -185,24 +143,11 @@ class TestContractHistory : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        for (const char *key : {"klineHost", "mobileQuoteHost", "futuresDataHost", "financeHost"})
-            config.set(key, service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        delete service;
-    }
+    void init() { service.emplace({"klineHost", "mobileQuoteHost", "futuresDataHost", "financeHost"}); }
+    void cleanup() { service.reset(); }
 
     // ---- contracts and candles -------------------------------------------------------
 
@@ -243,11 +188,11 @@ private slots:
 
     void prependKeepsTheDistinctEarlierBarsInOrder()
     {
-        const QList<Candle> held{bar("2024-01-02", 50), bar("2024-01-03", 51)};
-        const QList<Candle> earlier{bar("2023-06-01", 3), bar("2024-01-02", 9), bar("2023-01-03", 1),
-                                    bar("2023-06-01", 4), bar("2024-01-05", 9)};
+        const QList<Candle> held{closeBar("2024-01-02", 50), closeBar("2024-01-03", 51)};
+        const QList<Candle> earlier{closeBar("2023-06-01", 3), closeBar("2024-01-02", 9), closeBar("2023-01-03", 1),
+                                    closeBar("2023-06-01", 4), closeBar("2024-01-05", 9)};
         const QString symbol = QStringLiteral("nf_RB2401");
-        const QList<Candle> expected{bar("2023-01-03", 1, symbol), bar("2023-06-01", 4, symbol)};
+        const QList<Candle> expected{closeBar("2023-01-03", 1, symbol), closeBar("2023-06-01", 4, symbol)};
         QCOMPARE(ContractHistory::prepend(earlier, symbol, held), expected);
         QCOMPARE(ContractHistory::prepend(earlier, symbol, {}), QList<Candle>());
     }
@@ -451,10 +396,10 @@ private slots:
         QVERIFY(outcome.value);
         QCOMPARE(outcome.value->note, std::optional(note));
         QCOMPARE(outcome.value->older,
-                 QList<Candle>{ohlcv("2023-12-29", 3900, 3950, 3880, 3920, 100, QStringLiteral("nf_RB2401"))});
+                 QList<Candle>{bar("2023-12-29", 3900, 3950, 3880, 3920, 100, QStringLiteral("nf_RB2401"))});
         QCOMPARE(outcome.value->current.size(), 6);
         QCOMPARE(outcome.value->current.first(),
-                 ohlcv("2024-01-02", 3950, 3990, 3920, 3970, 1203456, QStringLiteral("nf_RB2501")));
+                 bar("2024-01-02", 3950, 3990, 3920, 3970, 1203456, QStringLiteral("nf_RB2501")));
     }
 
     void stockAdjustmentThroughTheQuoteService_data()
@@ -491,7 +436,7 @@ private slots:
         const ContractHistoryData &result = *outcome.value;
         // The raw source list: the adjustment waits for display.
         QCOMPARE(result.current.size(), 3);
-        QCOMPARE(result.current.first(), ohlcv("2024-01-02", 10.02, 10.15, 9.9, 10.1, 52345600));
+        QCOMPARE(result.current.first(), bar("2024-01-02", 10.02, 10.15, 9.9, 10.1, 52345600));
         QVERIFY(result.older.isEmpty());
         QCOMPARE(result.note, std::optional<QString>());
         if (expected == u"none")
@@ -524,8 +469,8 @@ private slots:
             result.last() = bar;
             return result;
         };
-        const Candle heldBar = ohlcv(last, 10, 12, 9, 11, 100);
-        const Candle flatHeld = ohlcv(last, 11, 11, 11, 11, 100);
+        const Candle heldBar = bar(last, 10, 12, 9, 11, 100);
+        const Candle flatHeld = bar(last, 11, 11, 11, 11, 100);
 
         QTest::newRow("nothing held") << false << QList<Candle>() << three << three << "fresh";
         QTest::newRow("held history empty") << true << QList<Candle>() << three << three << "fresh";
@@ -533,15 +478,15 @@ private slots:
         QTest::newRow("download older than the held bars")
             << true << three << fiveMinuteBars(0, 2, 900) << three << "held";
         QTest::newRow("less volume on the held last bar: held stays")
-            << true << three << withLast(ohlcv(last, 10, 13, 8, 12, 99)) << heldWith(heldBar) << "fresh";
+            << true << three << withLast(bar(last, 10, 13, 8, 12, 99)) << heldWith(heldBar) << "fresh";
         QTest::newRow("flat bar for a real one: held stays")
-            << true << three << withLast(ohlcv(last, 11, 11, 11, 11, 100)) << heldWith(heldBar) << "fresh";
+            << true << three << withLast(bar(last, 11, 11, 11, 11, 100)) << heldWith(heldBar) << "fresh";
         QTest::newRow("equal volume, not flat: download wins")
-            << true << three << withLast(ohlcv(last, 10, 13, 8, 12, 100)) << heldWith(ohlcv(last, 10, 13, 8, 12, 100))
+            << true << three << withLast(bar(last, 10, 13, 8, 12, 100)) << heldWith(bar(last, 10, 13, 8, 12, 100))
             << "fresh";
         QTest::newRow("flat for flat with more volume: download wins")
-            << true << QList<Candle>{three[0], three[1], flatHeld} << withLast(ohlcv(last, 12, 12, 12, 12, 101))
-            << heldWith(ohlcv(last, 12, 12, 12, 12, 101)) << "fresh";
+            << true << QList<Candle>{three[0], three[1], flatHeld} << withLast(bar(last, 12, 12, 12, 12, 101))
+            << heldWith(bar(last, 12, 12, 12, 12, 101)) << "fresh";
         QTest::newRow("a newer bar pushes the oldest out")
             << true << three << fiveMinuteBars(1, 4, 100) << fiveMinuteBars(1, 4, 100) << "fresh";
 
@@ -560,7 +505,7 @@ private slots:
         QFETCH(QList<Candle>, expected);
         QFETCH(QString, from);
         ContractHistoryData download = history(fresh, "fresh");
-        download.minuteCandles = {bar("2024-05-07 10:01:00", 1)};
+        download.minuteCandles = {closeBar("2024-05-07 10:01:00", 1)};
         const std::optional<ContractHistoryData> previous =
             holding ? std::optional(history(held, "held")) : std::nullopt;
         const ContractHistoryData result = download.retainingFiveMinuteHistory(previous);
@@ -581,17 +526,17 @@ private slots:
         const QString current = QStringLiteral("nf_RB2501");
         // From 2024-01-09 on prices show halved; the live bar of 2024-01-10 is 212/230/208/230.
         QTest::newRow("week") << Period::week << true
-                              << QList<Candle>{ohlcv("2024-01-01", 100, 120, 90, 115, 30, older),
-                                               ohlcv("2024-01-08", 200, 210, 100, 115, 120, current)};
+                              << QList<Candle>{bar("2024-01-01", 100, 120, 90, 115, 30, older),
+                                               bar("2024-01-08", 200, 210, 100, 115, 120, current)};
         QTest::newRow("day") << Period::day << true
-                             << QList<Candle>{ohlcv("2024-01-04", 100, 110, 90, 105, 10, older),
-                                              ohlcv("2024-01-05", 105, 120, 100, 115, 20, older),
-                                              ohlcv("2024-01-08", 200, 210, 190, 205, 30, current),
-                                              ohlcv("2024-01-09", 102.5, 110, 100, 105, 40, current),
-                                              ohlcv("2024-01-10", 106, 115, 104, 115, 50, current)};
+                             << QList<Candle>{bar("2024-01-04", 100, 110, 90, 105, 10, older),
+                                              bar("2024-01-05", 105, 120, 100, 115, 20, older),
+                                              bar("2024-01-08", 200, 210, 190, 205, 30, current),
+                                              bar("2024-01-09", 102.5, 110, 100, 105, 40, current),
+                                              bar("2024-01-10", 106, 115, 104, 115, 50, current)};
         QTest::newRow("week without a quote") << Period::week << false
-                                              << QList<Candle>{ohlcv("2024-01-01", 100, 120, 90, 115, 30, older),
-                                                               ohlcv("2024-01-08", 200, 210, 100, 105, 70, current)};
+                                              << QList<Candle>{bar("2024-01-01", 100, 120, 90, 115, 30, older),
+                                                               bar("2024-01-08", 200, 210, 100, 105, 70, current)};
     }
 
     void displaysLiveOlderAdjustedAndWeeks()
@@ -601,14 +546,14 @@ private slots:
         QFETCH(QList<Candle>, expected);
         const QString symbol = QStringLiteral("nf_RB2501");
         const ContractHistoryData data{
-            {ohlcv("2024-01-08", 200, 210, 190, 205, 30, symbol), ohlcv("2024-01-09", 205, 220, 200, 210, 40, symbol)},
-            {ohlcv("2024-01-04", 100, 110, 90, 105, 10, QStringLiteral("nf_RB2401")),
-             ohlcv("2024-01-05", 105, 120, 100, 115, 20, QStringLiteral("nf_RB2401"))},
+            {bar("2024-01-08", 200, 210, 190, 205, 30, symbol), bar("2024-01-09", 205, 220, 200, 210, 40, symbol)},
+            {bar("2024-01-04", 100, 110, 90, 105, 10, QStringLiteral("nf_RB2401")),
+             bar("2024-01-05", 105, 120, 100, 115, 20, QStringLiteral("nf_RB2401"))},
             QStringLiteral("已拼接 RB2401 · 原始价格"),
             StockAdjustment{{{"2000-01-01", 1, 0}, {"2024-01-09", 2, 0}}},
             {}};
         const std::optional<Quote> live =
-            withQuote ? std::optional(quote(symbol, "2024-01-10 10:00:00", 230, 212, 225, 208, 50)) : std::nullopt;
+            withQuote ? std::optional(quoteAt(symbol, "2024-01-10 10:00:00", 230, 212, 225, 208, 50)) : std::nullopt;
         LiveCandleState state;
         QCOMPARE(data.displayed(live, Instrument{symbol, "螺纹钢2501"}, period, state), expected);
         QCOMPARE(state.symbol, symbol);
@@ -630,12 +575,12 @@ private slots:
         QFETCH(Period, period);
         QFETCH(double, high);
         ContractHistoryData data;
-        data.current = {ohlcv("2024-05-07 10:30:00", 3490, 3502, 3488, 3500, 80),
-                        ohlcv("2024-05-07 10:35:00", 3500, 3500, 3500, 3500, 0)};
-        data.minuteCandles = {ohlcv("2024-05-07 10:31:00", 3495, 3510, 3490, 3500, 5),
-                              ohlcv("2024-05-07 10:32:00", 3500, 3505, 3498, 3500, 6)};
+        data.current = {bar("2024-05-07 10:30:00", 3490, 3502, 3488, 3500, 80),
+                        bar("2024-05-07 10:35:00", 3500, 3500, 3500, 3500, 0)};
+        data.minuteCandles = {bar("2024-05-07 10:31:00", 3495, 3510, 3490, 3500, 5),
+                              bar("2024-05-07 10:32:00", 3500, 3505, 3498, 3500, 6)};
         LiveCandleState state;
-        const QList<Candle> shown = data.displayed(quote(symbol, "2024-05-07 10:32:30", 3500, 3490, 3510, 3480, 900),
+        const QList<Candle> shown = data.displayed(quoteAt(symbol, "2024-05-07 10:32:30", 3500, 3490, 3510, 3480, 900),
                                                    Instrument{symbol, "合约"}, period, state);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().time, QString("2024-05-07 10:35:00"));

@@ -1,15 +1,16 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "SeriesText.h"
+#include "TestData.h"
 #include "feeds/HKStocks.h"
 #include "model/MarketError.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,12 +44,9 @@ struct DailyVector
 // The compact daily bars of the decoder's own fixture with the candles they stand for.
 DailyVector dailyVector()
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/compact-history/1479-daily-6.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing daily fixture");
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    DailyVector vector{object.value(u"payload").toString(), {}};
-    for (const QJsonValue &value : object.value(u"rows").toArray()) {
+    const CompactVector compact = compactVector("1479-daily-6.json");
+    DailyVector vector{compact.payload, {}};
+    for (const QJsonValue &value : compact.rows) {
         const QJsonObject row = value.toObject();
         vector.candles.append(Candle{row.value(u"date").toString().left(10), row.value(u"open").toDouble(),
                                      row.value(u"high").toDouble(), row.value(u"low").toDouble(),
@@ -60,30 +58,6 @@ DailyVector dailyVector()
 QString dailyScript(const QString &payload)
 {
     return QStringLiteral("var KLC_KL_00700=\"") + payload + QStringLiteral("\";\n/* 2024 */");
-}
-
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("json");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
-QString describedPoints(const IntradaySeries &series)
-{
-    const auto value = [](const std::optional<double> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
-    QStringList points;
-    for (const IntradayPoint &p : series.points)
-        points.append(QStringLiteral("%1@%2=%3/%4/%5")
-                          .arg(p.id)
-                          .arg(p.time, QString::number(p.price), value(p.average), value(p.volume)));
-    return series.day + QStringLiteral(": ") + points.join(u' ');
 }
 
 QJsonObject dailyRow(const char *date, QJsonValue open, double high, double low, double close, QJsonValue volume)
@@ -100,24 +74,11 @@ class TestHKStocksFeed : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        for (const char *key : {"stockHost", "financeHost", "realtimeHost"})
-            config.set(key, service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void init() { service.emplace({"stockHost", "financeHost", "realtimeHost"}); }
+    void cleanup() { service.reset(); }
 
     // ---- stock list ------------------------------------------------------------------
 
@@ -410,16 +371,11 @@ private slots:
         QVERIFY(list.open(QIODevice::ReadOnly));
         const QString wholeList = QString::fromUtf8(list.readAll());
         for (const QString &whole : {QString::fromUtf8(minuteAnswer), dailyScript(dailyVector().payload), wholeList})
-            for (qsizetype length = 0; length <= whole.size(); ++length)
-                inputs.append(whole.first(length));
+            inputs.append(everyCut(whole));
         QRandomGenerator random(20261216);
         const QByteArray alphabet = "[]{}\",:-.0123456789mpv_avgABCxyz+/ \x80\xff";
-        for (int i = 0; i < 2000; ++i) {
-            QByteArray bytes(random.bounded(1, 80), '\0');
-            for (char &c : bytes)
-                c = i % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(alphabet.size()))];
+        for (const QByteArray &bytes : randomBytes(random, 2000, alphabet))
             inputs.append(QString::fromUtf8(bytes));
-        }
 
         const QStringList known{"港股分时暂不可用", "暂无有效港股分时", "港股日 K 暂不可用", "暂无有效港股日 K",
                                 "港股目录格式异常", "json"};

@@ -1,9 +1,9 @@
+#include "TestData.h"
 #include "feeds/CompactExact.h"
 #include "feeds/IntradayDecoder.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -57,30 +57,6 @@ public:
 private:
     QList<bool> m_bits;
 };
-
-struct Vector
-{
-    QString payload;
-    QJsonArray rows;
-};
-
-Vector readVector(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    return {object.value(u"payload").toString(), object.value(u"rows").toArray()};
-}
-
-QStringList vectorFiles()
-{
-    const QDir dir(QStringLiteral(TEST_DATA_DIR "/compact-history"));
-    QStringList files;
-    for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        files.append(dir.filePath(name));
-    return files;
-}
 
 QString shown(const QJsonValue &value)
 {
@@ -159,11 +135,11 @@ private slots:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QJsonArray>("expected");
-        const QStringList files = vectorFiles();
-        QVERIFY2(files.size() >= 14, "the compact-history vectors are missing");
-        for (const QString &path : files) {
-            const Vector vector = readVector(path);
-            QTest::newRow(qPrintable(QFileInfo(path).baseName())) << vector.payload << vector.rows;
+        const QStringList names = compactVectorNames();
+        QVERIFY2(names.size() >= 14, "the compact-history vectors are missing");
+        for (const QString &name : names) {
+            const CompactVector vector = compactVector(name);
+            QTest::newRow(qPrintable(QFileInfo(name).baseName())) << vector.payload << vector.rows;
         }
     }
 
@@ -182,7 +158,7 @@ private slots:
     void levelTwoDiffersOnlyLateInTheDay()
     {
         // Levels 1 and 2 share a layout; only zero-volume records from the 242nd on differ.
-        const QString levelOne = readVector(QStringLiteral(TEST_DATA_DIR "/compact-history/136-level1-5.json")).payload;
+        const QString levelOne = compactVector("136-level1-5.json").payload;
         QVERIFY(levelOne.startsWith(u"IC+"));
         QString levelTwo = levelOne;
         levelTwo[2] = u'9';
@@ -195,7 +171,7 @@ private slots:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<int>("rowCount");
-        const QString daily = readVector(QStringLiteral(TEST_DATA_DIR "/compact-history/1479-daily-6.json")).payload;
+        const QString daily = compactVector("1479-daily-6.json").payload;
         QTest::newRow("non-ASCII character") << QString(daily).insert(20, QChar(0xE9)) << 0;
         QTest::newRow("NUL character") << QString(daily).insert(20, QChar(0)) << 0;
         QTest::newRow("trading-date list") << QStringLiteral("LC/AAAAAAAA") << 0;
@@ -315,10 +291,10 @@ private slots:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<bool>("strict");
-        for (const QString &path : vectorFiles()) {
-            const Vector vector = readVector(path);
+        for (const QString &name : compactVectorNames()) {
+            const CompactVector vector = compactVector(name);
             if (!vector.rows.isEmpty())
-                QTest::newRow(qPrintable(QFileInfo(path).baseName())) << vector.payload << vector.payload.startsWith(u"HX/");
+                QTest::newRow(qPrintable(QFileInfo(name).baseName())) << vector.payload << vector.payload.startsWith(u"HX/");
         }
     }
 
@@ -347,8 +323,8 @@ private slots:
         const QStringList headers = {QStringLiteral("IC/"), QStringLiteral("IC+"), QStringLiteral("IC9"),
                                      QStringLiteral("HX/"), QStringLiteral("K2/")};
         QStringList valid;
-        for (const QString &path : vectorFiles()) {
-            const Vector vector = readVector(path);
+        for (const QString &name : compactVectorNames()) {
+            const CompactVector vector = compactVector(name);
             if (!vector.rows.isEmpty())
                 valid.append(vector.payload);
         }

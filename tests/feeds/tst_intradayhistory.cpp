@@ -1,5 +1,8 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/IntradayTimeline.h"
 #include "feeds/OrvelIntradayHistory.h"
 #include "feeds/OrvelUSIndex.h"
@@ -7,13 +10,9 @@
 #include "feeds/YahooIndex.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -38,51 +37,20 @@ const QString overseasAnswer = QStringLiteral(
     "[[\"2026-12-15\",\"a\",\"b\",\"c\",\"06:00\",\"69.1\",\"\",\"\",\"69.0\"]],"
     "[[\"bad\"]]]}}});");
 
-struct CompactDay
-{
-    QString payload;
-    QJsonArray rows;
-};
-
-CompactDay compactDay(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/compact-history/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    return {object.value(u"payload").toString(), object.value(u"rows").toArray()};
-}
-
 // The history script: day segments between one pair of double quotes.
 QString shareAnswer()
 {
     return QStringLiteral("var KLC_ML_sh600519=\"%1,%2,\";\n")
-        .arg(compactDay("136-level0-242.json").payload, compactDay("136-level1-5.json").payload);
+        .arg(compactVector("136-level0-242.json").payload, compactVector("136-level1-5.json").payload);
 }
 
-QString failureText(const std::exception_ptr &error)
-{
-    if (!error)
-        return QStringLiteral("no error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const IntradayHistoryUnavailable &e) {
-        return QStringLiteral("unavailable: ") + QString::fromUtf8(e.what());
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("json");
-    } catch (const OrvelRequestFailure &) {
-        return QStringLiteral("request failure");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
+// The failure text, with the history's own "not offered" error as "unavailable: <what>".
 QString parseFailure(const QString &answer, const QString &symbol)
 {
     try {
         Orvel::parseIntradayHistory(answer, Instrument{symbol, {}});
+    } catch (const IntradayHistoryUnavailable &e) {
+        return QStringLiteral("unavailable: ") + QString::fromUtf8(e.what());
     } catch (...) {
         return failureText(std::current_exception());
     }
@@ -117,7 +85,7 @@ class TestIntradayHistory : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
     Outcome<QList<IntradaySeries>> load(const QString &symbol)
     {
@@ -127,24 +95,13 @@ class TestIntradayHistory : public QObject
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        for (const char *key : {"futuresDataHost", "financeHost", "stockHost", "chartServiceHost"})
-            config.set(key, service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        YahooIndex::setGate(std::make_unique<OrvelRequestGate>(QStringLiteral("Yahoo Finance")));
+        service.emplace({"futuresDataHost", "financeHost", "stockHost", "chartServiceHost"});
         service->setFallback([](const FakeQuoteService::Request &) {
             return FakeQuoteService::Response{404, "none", {}, 0};
         });
     }
 
-    void cleanup()
-    {
-        YahooIndex::setGate(nullptr);
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void cleanup() { service.reset(); }
 
     // ---- A-share days --------------------------------------------------------------
 
@@ -223,7 +180,7 @@ private slots:
         QCOMPARE(series.at(0).points.last().time, QString("09:34"));
 
         // The full day: 242 decoded rows, the 121st dropped, 09:30 … 11:29 and 13:00 … 15:00.
-        const QJsonArray rows = compactDay("136-level0-242.json").rows;
+        const QJsonArray rows = compactVector("136-level0-242.json").rows;
         const IntradaySeries &full = series.at(1);
         QCOMPARE(full.points.size(), 241);
         QCOMPARE(full.points.at(119).time, QString("11:29"));
@@ -365,9 +322,7 @@ private slots:
 
     void theYahooIndexGivesItsDaysUnchanged()
     {
-        QFile file(QStringLiteral(TEST_DATA_DIR "/yahoo/intraday-5d.json"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray body = file.readAll();
+        const QByteArray body = fixture("yahoo/intraday-5d.json");
         service->route("/v8/finance/chart/%5ENXTQ", {200, body, {}, 0});
         const auto outcome = load("gb_nxtq");
         QVERIFY2(outcome.value, qPrintable(failureText(outcome.error)));
@@ -384,20 +339,14 @@ private slots:
                 QFAIL(qPrintable("unexpected error for " + text));
         };
         for (const auto &[answer, symbol] : cases)
-            for (qsizetype length = 0; length <= answer.size(); ++length)
-                check(answer.left(length), symbol);
+            for (const QString &cut : everyCut(answer))
+                check(cut, symbol);
 
         const QStringList tokens{"[", "]", "{", "}", ",", ":", "\"", "\"result\"", "\"data\"", "\"CL\"", "null",
                                  "\"21:00\"", "\"2026-12-16\"", "1", "-1", "A", "/", "+"};
-        auto *random = QRandomGenerator::global();
-        for (int round = 0; round < 3000; ++round) {
-            QString text;
-            const int count = random->bounded(40);
-            for (int i = 0; i < count; ++i)
-                text += round % 2 ? tokens.at(random->bounded(tokens.size())) : QString(QChar(random->bounded(0x2FFF)));
+        for (const QString &text : randomTokenTexts(*QRandomGenerator::global(), 3000, tokens))
             for (const auto &entry : cases)
                 check(text, entry.second);
-        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "QuoteBuilders.h"
 #include "feeds/IntradayMergeState.h"
 #include "feeds/LiveIntraday.h"
 
@@ -62,15 +63,6 @@ IntradayPoint at(const std::optional<IntradaySeries> &s, const QString &time)
         }
     }
     return IntradayPoint{-1, QString(), 0, std::nullopt, std::nullopt};
-}
-
-Quote quote(const QString &symbol, const QString &stamp, double last)
-{
-    Quote q;
-    q.symbol = symbol;
-    q.stamp = stamp;
-    q.last = last;
-    return q;
 }
 
 const QStringList morning{"09:30", "09:31", "09:32", "09:33", "09:34", "09:35"};
@@ -231,7 +223,7 @@ private slots:
         const QStringList times{"09:30", "09:31", "09:32"};
         state.merge(minutes(today, times), share);
         state.merge(minutes(today, times), share); // 09:30 and 09:31 final
-        QVERIFY(state.display(quote(share.symbol, "2024-05-06 09:40:00", 11), share));
+        QVERIFY(state.display(quoteAt(share.symbol, "2024-05-06 09:40:00", 11), share));
         QCOMPARE(at(state.display(std::nullopt, share), "09:40").price, 11.0);
 
         IntradaySeries next = withMinute31({"09:30", "09:31"}, 12);
@@ -258,11 +250,11 @@ private slots:
         IntradayMergeState state;
         state.merge(minutes(today, {"09:30", "09:31"}), share);
         const IntradayMergeState before = state;
-        QVERIFY(!state.display(quote(gold.symbol, "2024-05-06 09:31:00", 500), gold));
+        QVERIFY(!state.display(quoteAt(gold.symbol, "2024-05-06 09:31:00", 500), gold));
         QVERIFY(!state.displayValidated(500, QString("2024-05-06 09:31:00"), gold));
         QVERIFY(state == before);
 
-        QVERIFY(!IntradayMergeState().display(quote(share.symbol, "2024-05-06 09:31:00", 10), share));
+        QVERIFY(!IntradayMergeState().display(quoteAt(share.symbol, "2024-05-06 09:31:00", 10), share));
         QVERIFY(IntradayMergeState() == IntradayMergeState());
 
         // A download of another instrument replaces everything, even of an earlier day.
@@ -279,7 +271,7 @@ private slots:
         IntradayMergeState state;
         state.merge(minutes(today, {"09:30"}), share);
         state.series = IntradaySeries{"2024-05-07", {}};
-        QCOMPARE(state.display(quote(share.symbol, "2024-05-07 09:31:00", 10), share), state.series);
+        QCOMPARE(state.display(quoteAt(share.symbol, "2024-05-07 09:31:00", 10), share), state.series);
         const IntradaySeries download = minutes(today, {"09:30", "09:31"});
         QCOMPARE(state.merge(download, share), download);
     }
@@ -355,7 +347,7 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const auto row = [](const char *name, const Instrument &instrument, const IntradaySeries &s,
                             const QString &stamp, bool accepted, double last = 10.5) {
-            QTest::newRow(name) << instrument.symbol << s << quote(instrument.symbol, stamp, last) << accepted;
+            QTest::newRow(name) << instrument.symbol << s << quoteAt(instrument.symbol, stamp, last) << accepted;
         };
         const IntradaySeries shareDay = minutes(today, {"09:30", "14:30"});
         row("share, same day", share, shareDay, "2024-05-06 14:31:05", true);
@@ -420,7 +412,7 @@ private slots:
     {
         const IntradaySeries s = minutes(today, {"09:30"});
         QVERIFY(!LiveIntraday::livePrice(s, std::nullopt, share));
-        QVERIFY(!LiveIntraday::livePrice(s, quote("sh600000", "2024-05-06 09:31:00", 10), share));
+        QVERIFY(!LiveIntraday::livePrice(s, quoteAt("sh600000", "2024-05-06 09:31:00", 10), share));
     }
 
     // Live quotes add the minute the download does not have yet, and move it until a newer stamp.
@@ -430,17 +422,17 @@ private slots:
         const IntradaySeries download = minutes(today, {"14:29", "14:30"});
         state.merge(download, share);
 
-        std::optional<IntradaySeries> shown = state.display(quote(share.symbol, "2024-05-06 14:31:05", 11), share);
+        std::optional<IntradaySeries> shown = state.display(quoteAt(share.symbol, "2024-05-06 14:31:05", 11), share);
         QCOMPARE(timesOf(*shown), (QStringList{"14:29", "14:30", "14:31"}));
         QCOMPARE(shown->points.last(), (IntradayPoint{2, "14:31", 11, std::nullopt, std::nullopt}));
         QCOMPARE(state.series, download); // showing never changes the stored series
 
-        shown = state.display(quote(share.symbol, "2024-05-06 14:31:40", 11.5), share);
+        shown = state.display(quoteAt(share.symbol, "2024-05-06 14:31:40", 11.5), share);
         QCOMPARE(at(shown, "14:31").price, 11.5);
-        shown = state.display(quote(share.symbol, "2024-05-06 14:31:20", 9), share);
+        shown = state.display(quoteAt(share.symbol, "2024-05-06 14:31:20", 9), share);
         QCOMPARE(at(shown, "14:31").price, 11.5);
         // A quote that does not belong leaves the last live price in place.
-        shown = state.display(quote(share.symbol, "2024-05-07 09:30:00", 9), share);
+        shown = state.display(quoteAt(share.symbol, "2024-05-07 09:30:00", 9), share);
         QCOMPARE(at(shown, "14:31").price, 11.5);
         QVERIFY(idsArePositions(*shown));
 
@@ -462,7 +454,7 @@ private slots:
         IntradayMergeState state;
         IntradaySeries download = series(today, {point("14:29", 10), point("14:30", 10.1, 500, 10.2)});
         state.merge(download, share);
-        std::optional<IntradaySeries> shown = state.display(quote(share.symbol, "2024-05-06 14:30:30", 10.7), share);
+        std::optional<IntradaySeries> shown = state.display(quoteAt(share.symbol, "2024-05-06 14:30:30", 10.7), share);
         QCOMPARE(shown->points.last(), (IntradayPoint{1, "14:30", 10.7, 10.2, 500.0}));
 
         download.points[1] = point("14:30", 10.3, 600, 10.25);

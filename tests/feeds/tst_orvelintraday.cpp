@@ -1,16 +1,13 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/HKStocks.h"
 #include "feeds/OrvelIntraday.h"
 #include "feeds/OrvelUSIndex.h"
 #include "feeds/YahooIndex.h"
-#include "model/MarketError.h"
-#include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
-#include "platform/JsonFields.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -66,14 +63,6 @@ const IntradaySeries objectSeries{QStringLiteral("2026-12-16"),
                                   {point(0, "09:30", 1510.5, 1510.5, 300), point(1, "10:15", 1513, 1511.2, std::nullopt),
                                    point(2, "09:31", 1512, 1511, std::nullopt)}};
 
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
 QString quoteLine(const QString &symbol)
 {
     return QStringLiteral("var hq_str_%1=\"贵州茅台,1500.00,1490.00,1510.50,1520.00,1480.00,1510.40,1510.50,2500000,"
@@ -82,34 +71,9 @@ QString quoteLine(const QString &symbol)
         .arg(symbol);
 }
 
-// The message of a MarketError, "json" for the JSON reader's error, else a marker.
-QString failureText(const std::exception_ptr &error)
-{
-    if (!error)
-        return QStringLiteral("no error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("json");
-    } catch (const OrvelRequestFailure &) {
-        return QStringLiteral("request failure");
-    } catch (const Cancelled &) {
-        return QStringLiteral("cancelled");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 QString parseFailure(const QString &answer, const QString &symbol, const std::optional<QString> &quoteDay)
 {
-    try {
-        Orvel::parseIntraday(answer, Instrument{symbol, {}}, quoteDay);
-    } catch (...) {
-        return failureText(std::current_exception());
-    }
-    return QStringLiteral("no error");
+    return failureOf([&] { Orvel::parseIntraday(answer, Instrument{symbol, {}}, quoteDay); });
 }
 
 } // namespace
@@ -118,7 +82,7 @@ class TestOrvelIntraday : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
     Outcome<IntradaySeries> load(const QString &symbol, std::optional<QString> quoteDay = std::nullopt,
                                  CancelToken token = {})
@@ -129,21 +93,9 @@ class TestOrvelIntraday : public QObject
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        for (const char *key : {"realtimeHost", "mobileQuoteHost", "futuresDataHost", "stockHost", "chartServiceHost"})
-            config.set(key, service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        YahooIndex::setGate(std::make_unique<OrvelRequestGate>(QStringLiteral("Yahoo Finance")));
+        service.emplace({"realtimeHost", "mobileQuoteHost", "futuresDataHost", "stockHost", "chartServiceHost"});
     }
-
-    void cleanup()
-    {
-        YahooIndex::setGate(nullptr);
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void cleanup() { service.reset(); }
 
     // ---- parser --------------------------------------------------------------------
 
@@ -247,20 +199,14 @@ private slots:
                 QFAIL(qPrintable("unexpected error for " + text));
         };
         for (const auto &[answer, symbol] : cases)
-            for (qsizetype length = 0; length <= answer.size(); ++length)
-                check(answer.left(length), symbol);
+            for (const QString &cut : everyCut(answer))
+                check(cut, symbol);
 
         const QStringList tokens{"[", "]", "{", "}", ",", ":", "\"", "\"m\"", "\"p\"", "\"data\"", "\"result\"",
                                  "\"minLine_1d\"", "\"09:30\"", "\"2026-12-16\"", "1", "-2.5", "null", "true", "\\u0000"};
-        auto *random = QRandomGenerator::global();
-        for (int round = 0; round < 3000; ++round) {
-            QString text;
-            const int count = random->bounded(40);
-            for (int i = 0; i < count; ++i)
-                text += round % 2 ? tokens.at(random->bounded(tokens.size())) : QString(QChar(random->bounded(0x2FFF)));
+        for (const QString &text : randomTokenTexts(*QRandomGenerator::global(), 3000, tokens))
             for (const QString &symbol : symbols)
                 check(text, symbol);
-        }
     }
 
     // ---- downloads -----------------------------------------------------------------

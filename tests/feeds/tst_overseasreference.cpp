@@ -1,11 +1,9 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/OverseasReference.h"
 #include "feeds/OverseasReferenceCache.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
 #include <QJsonArray>
@@ -54,7 +52,7 @@ class TestOverseasReference : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
     Outcome<std::optional<OverseasReference>> load(const QString &symbol, CancelToken token = {})
     {
@@ -70,19 +68,11 @@ class TestOverseasReference : public QObject
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("futuresDataHost", service->baseUrl() + "/");
-        config.set("overseasMinuteHost", service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
+        service.emplace({"overseasMinuteHost"});
+        service->pointHost("futuresDataHost", service->baseUrl() + "/");
     }
 
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        delete service;
-    }
+    void cleanup() { service.reset(); }
 
     void latestDomesticCloseCountsADayFromItsOwnClose_data()
     {

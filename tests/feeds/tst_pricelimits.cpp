@@ -1,9 +1,8 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/LimitSnapshot.h"
 #include "feeds/PriceLimitService.h"
 #include "model/MarketError.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
@@ -66,7 +65,7 @@ class TestPriceLimits : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
     std::unique_ptr<PriceLimitService> limits;
     QDateTime now;
 
@@ -75,17 +74,12 @@ class TestPriceLimits : public QObject
         return awaited(limits->fetch(quote, std::move(token)));
     }
 
-    void pointHostAt(const QString &host)
-    {
-        DeploymentConfig config;
-        config.set("limitSnapshotHost", host);
-        DeploymentConfig::setShared(config);
-    }
+    void pointHostAt(const QString &host) { service->pointHost("limitSnapshotHost", host); }
 
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
+        service.emplace();
         pointHostAt(service->baseUrl() + "/");
         now = QDateTime(QDate(2026, 12, 16), QTime(7, 0), QTimeZone::utc());
         limits = std::make_unique<PriceLimitService>([this] { return now; });
@@ -94,7 +88,7 @@ private slots:
     void cleanup()
     {
         limits.reset();
-        delete service;
+        service.reset();
     }
 
     // --- parse ---

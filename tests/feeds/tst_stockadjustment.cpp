@@ -1,11 +1,9 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/StockAdjustment.h"
 #include "feeds/StockAdjustmentSource.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
 #include <QStringEncoder>
@@ -63,23 +61,11 @@ class TestStockAdjustment : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("financeHost", service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        delete service;
-    }
+    void init() { service.emplace({"financeHost"}); }
+    void cleanup() { service.reset(); }
 
     void modes()
     {

@@ -1,9 +1,8 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/USExtendedFeed.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
@@ -141,7 +140,7 @@ class TestUSExtendedFeed : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
     Outcome<USExtendedSeries> load(const QString &symbol, std::optional<QString> day = QStringLiteral("2024-06-20"),
                                    CancelToken token = {})
@@ -163,13 +162,11 @@ class TestUSExtendedFeed : public QObject
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("chartServiceHost", service->baseUrl() + "/");
-        DeploymentConfig::setShared(config);
+        service.emplace();
+        service->pointHost("chartServiceHost", service->baseUrl() + "/");
     }
 
-    void cleanup() { delete service; }
+    void cleanup() { service.reset(); }
 
     void parseBuildsTheSessionOfTheDay()
     {
@@ -415,11 +412,8 @@ private slots:
         QFETCH(QString, symbol);
         QFETCH(QString, host);
         QFETCH(QString, message);
-        if (!host.isEmpty()) {
-            DeploymentConfig config;
-            config.set("chartServiceHost", host == "none" ? QString() : host);
-            DeploymentConfig::setShared(config);
-        }
+        if (!host.isEmpty())
+            service->pointHost("chartServiceHost", host == "none" ? QString() : host);
         const auto outcome = load(symbol);
         QVERIFY(outcome.errorAs<MarketError>());
         QCOMPARE(outcome.errorAs<MarketError>()->message(), message);
@@ -438,9 +432,7 @@ private slots:
             FakeQuoteService closed;
             port = QUrl(closed.baseUrl()).port();
         }
-        DeploymentConfig config;
-        config.set("chartServiceHost", QStringLiteral("http://127.0.0.1:%1").arg(port));
-        DeploymentConfig::setShared(config);
+        service->pointHost("chartServiceHost", QStringLiteral("http://127.0.0.1:%1").arg(port));
         QVERIFY(load("gb_brk$b").errorAs<NetworkError>());
     }
 };

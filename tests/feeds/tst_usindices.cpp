@@ -1,10 +1,10 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "SeriesText.h"
 #include "feeds/OrvelUSIndex.h"
 #include "feeds/USIndices.h"
 #include "model/MarketError.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,19 +13,12 @@ namespace {
 
 const QString minutePath = QStringLiteral("/usstock/api/jsonp.php/var%20_market=/US_MinlineNService.getMinline");
 
-// Series as "day: id@time=price/average/volume …; day: …", "-" for a missing value.
+// Series as "day: id@time=price/average/volume …; day: …".
 QString described(const QList<IntradaySeries> &series)
 {
-    const auto value = [](const std::optional<double> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
     QStringList days;
-    for (const IntradaySeries &s : series) {
-        QStringList points;
-        for (const IntradayPoint &p : s.points)
-            points.append(QStringLiteral("%1@%2=%3/%4/%5")
-                              .arg(p.id)
-                              .arg(p.time, QString::number(p.price), value(p.average), value(p.volume)));
-        days.append(s.day + QStringLiteral(": ") + points.join(u' '));
-    }
+    for (const IntradaySeries &s : series)
+        days.append(describedPoints(s));
     return days.join(QStringLiteral("; "));
 }
 
@@ -49,23 +42,11 @@ class TestUSIndices : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("stockHost", service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void init() { service.emplace({"stockHost"}); }
+    void cleanup() { service.reset(); }
 
     void catalogRowsFollowTheTable()
     {
@@ -216,18 +197,12 @@ private slots:
     // Any text ends in series or in one of the parser's own errors.
     void noInputBreaksTheParser()
     {
-        QStringList inputs;
-        const QString whole = wrapped("2024-03-08,09:30,100,17.5,18;09:31,50,17.6,18.2 2024-03-06,09:30,7,17,17.1");
-        for (qsizetype length = 0; length <= whole.size(); ++length)
-            inputs.append(whole.first(length));
+        QStringList inputs =
+            everyCut(wrapped("2024-03-08,09:30,100,17.5,18;09:31,50,17.6,18.2 2024-03-06,09:30,7,17,17.1"));
         QRandomGenerator random(20240308);
         const QByteArray alphabet = "\"0123456789-:,;. \n\tE\x80\xff";
-        for (int i = 0; i < 2000; ++i) {
-            QByteArray bytes(random.bounded(1, 80), '\0');
-            for (char &c : bytes)
-                c = i % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(alphabet.size()))];
+        for (const QByteArray &bytes : randomBytes(random, 2000, alphabet))
             inputs.append(QString::fromUtf8(bytes));
-        }
         for (const QString &input : inputs) {
             for (bool stock : {false, true}) {
                 try {

@@ -1,13 +1,13 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "CandleBuilders.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/YahooIndex.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
 #include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -21,14 +21,6 @@ using OptionalDouble = std::optional<double>;
 namespace {
 
 const QString chartPath = QStringLiteral("/v8/finance/chart/%5ENXTQ");
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/yahoo/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 // The answer with its first chart result changed by `edit`.
 QByteArray edited(const QByteArray &body, const std::function<void(QJsonObject &)> &edit)
@@ -104,37 +96,23 @@ QString failure(const std::function<void()> &parse)
     return QStringLiteral("no error");
 }
 
-Candle bar(const QString &time, double open, double high, double low, double close, double volume)
-{
-    return Candle{time, open, high, low, close, volume, std::nullopt};
-}
-
 } // namespace
 
 class TestYahooIndex : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
+    // Every test starts from the feed's own gate as first use creates it.
     void init()
     {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("chartServiceHost", service->baseUrl() + "/");
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        // Every test starts from the feed's own gate as first use creates it.
-        YahooIndex::setGate(nullptr);
+        service.emplace();
+        service->pointHost("chartServiceHost", service->baseUrl() + "/");
     }
 
-    void cleanup()
-    {
-        YahooIndex::setGate(nullptr);
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void cleanup() { service.reset(); }
 
     // ---- parsers -------------------------------------------------------------------
 
@@ -150,12 +128,12 @@ private slots:
         expected.low = 2088.5;
         expected.volume = 123456789;
         expected.stamp = "2025-06-03 04:00:00"; // 16:00 New York in Shanghai
-        QCOMPARE(YahooIndex::parseQuote(fixture("quote-1m.json")), expected);
+        QCOMPARE(YahooIndex::parseQuote(fixture("yahoo/quote-1m.json")), expected);
     }
 
     void quoteWithoutDayRangeOrVolumeFallsBackToItsPrice()
     {
-        QByteArray body = fixture("quote-1m.json");
+        QByteArray body = fixture("yahoo/quote-1m.json");
         for (const char *key : {"regularMarketDayHigh", "regularMarketDayLow", "regularMarketVolume"})
             body = withMeta(body, key, QJsonValue(QJsonValue::Undefined));
         body = withMeta(body, "regularMarketDayHigh", QJsonValue(true)); // a boolean is no number
@@ -191,7 +169,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
         QFETCH(QString, message);
-        const QByteArray body = withMeta(fixture("quote-1m.json"), key, value);
+        const QByteArray body = withMeta(fixture("yahoo/quote-1m.json"), key, value);
         QCOMPARE(failure([&] { YahooIndex::parseQuote(body); }), message);
     }
 
@@ -202,7 +180,7 @@ private slots:
         const QList<Candle> expected{bar("2025-06-02 09:35:00", 2091, 2093, 2090, 2092, 1000),
                                      bar("2025-06-02 09:55:00", 2095, 2097, 2094, 2096, 0),
                                      bar("2025-06-02 16:00:00", 2100, 2102, 2099, 2101, 0)};
-        QCOMPARE(YahooIndex::parseCandles(fixture("candles-5m.json"), 5), expected);
+        QCOMPARE(YahooIndex::parseCandles(fixture("yahoo/candles-5m.json"), 5), expected);
     }
 
     void barsAreStampedWithTheirEnd_data()
@@ -225,7 +203,7 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(QString, start);
         QFETCH(QString, time);
-        QByteArray body = withMember(fixture("candles-5m.json"), "timestamp", QJsonArray{newYorkSeconds(start)});
+        QByteArray body = withMember(fixture("yahoo/candles-5m.json"), "timestamp", QJsonArray{newYorkSeconds(start)});
         for (const char *key : {"open", "high", "low", "close", "volume"})
             body = withMember(body, key, QJsonArray{100});
         if (time.isEmpty()) {
@@ -242,7 +220,7 @@ private slots:
         const QList<Candle> expected{bar("2025-06-02", 2080, 2095, 2075, 2090, 5000),
                                      bar("2025-06-03", 2090, 2100, 2085, 2098, 5100),
                                      bar("2025-06-04", 2098, 2110, 2095, 2106, 5300)};
-        QCOMPARE(YahooIndex::parseCandles(fixture("candles-1d.json"), std::nullopt), expected);
+        QCOMPARE(YahooIndex::parseCandles(fixture("yahoo/candles-1d.json"), std::nullopt), expected);
     }
 
     void intradayGivesOneSeriesPerMarketDay()
@@ -255,13 +233,13 @@ private slots:
             const double base = 2000 + 10 * n;
             expected.append({days[n], {{0, "09:30", base + 1, {}, {}}, {1, "16:00", base + 2, {}, {}}}});
         }
-        QCOMPARE(YahooIndex::parseIntraday(fixture("intraday-5d.json")), expected);
+        QCOMPARE(YahooIndex::parseIntraday(fixture("yahoo/intraday-5d.json")), expected);
     }
 
     void intradayKeepsTheLatestPriceOfAMinute()
     {
         const qint64 opening = newYorkSeconds("2025-06-02 09:30");
-        QByteArray body = withMember(fixture("intraday-5d.json"), "timestamp", QJsonArray{opening, opening + 30});
+        QByteArray body = withMember(fixture("yahoo/intraday-5d.json"), "timestamp", QJsonArray{opening, opening + 30});
         body = withMember(body, "close", QJsonArray{2001, 2002});
         const QList<IntradaySeries> expected{{"2025-06-02", {{0, "09:30", 2002, {}, {}}}}};
         QCOMPARE(YahooIndex::parseIntraday(body), expected);
@@ -301,8 +279,8 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(QString, candles);
         QFETCH(QString, intraday);
-        const QByteArray bars = withMember(fixture("candles-5m.json"), key, value);
-        const QByteArray quote = withMember(fixture("quote-1m.json"), key, value);
+        const QByteArray bars = withMember(fixture("yahoo/candles-5m.json"), key, value);
+        const QByteArray quote = withMember(fixture("yahoo/quote-1m.json"), key, value);
         QCOMPARE(failure([&] { YahooIndex::parseCandles(bars, 5); }), candles);
         QCOMPARE(failure([&] { YahooIndex::parseCandles(bars, std::nullopt); }), candles);
         QCOMPARE(failure([&] { YahooIndex::parseQuote(quote); }), candles);
@@ -312,7 +290,7 @@ private slots:
     void answersForAnythingButTheIndexAreRejectedWhole_data()
     {
         QTest::addColumn<QByteArray>("body");
-        const QByteArray valid = fixture("quote-1m.json");
+        const QByteArray valid = fixture("yahoo/quote-1m.json");
         QTest::newRow("another ticker") << withMeta(valid, "symbol", "^NDX");
         QTest::newRow("not an index") << withMeta(valid, "instrumentType", "EQUITY");
         QTest::newRow("another time zone") << withMeta(valid, "exchangeTimezoneName", "America/Chicago");
@@ -390,7 +368,7 @@ private slots:
         QFETCH(QString, use);
         QFETCH(QString, query);
         // The 1-minute day parses for every use.
-        service->route(chartPath, {200, fixture("quote-1m.json"), {}, 0});
+        service->route(chartPath, {200, fixture("yahoo/quote-1m.json"), {}, 0});
         bool answered = false;
         if (use == "quote") {
             answered = awaited(YahooIndex::quote({})).value.has_value();
@@ -409,7 +387,7 @@ private slots:
 
     void identicalLoadsShareOneRequest()
     {
-        service->route(chartPath, {200, fixture("quote-1m.json"), {}, 50});
+        service->route(chartPath, {200, fixture("yahoo/quote-1m.json"), {}, 50});
         auto first = capture(YahooIndex::quote({}));
         auto second = capture(YahooIndex::quote({}));
         QCOMPARE(awaited<Quote>(first).value->last, 2105.5);
@@ -438,7 +416,7 @@ private slots:
 
     void aCancelledLoadEndsCancelled()
     {
-        service->route(chartPath, {200, fixture("quote-1m.json"), {}, 200});
+        service->route(chartPath, {200, fixture("yahoo/quote-1m.json"), {}, 200});
         CancelSource source;
         auto running = capture(YahooIndex::quote(source.token()));
         QTimer::singleShot(20, [&] { source.cancel(); });

@@ -1,16 +1,16 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "model/DailyReferenceBatch.h"
 #include "model/MarketError.h"
 #include "model/OrvelDailyReferences.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
 #include "platform/AsyncSleep.h"
 #include "platform/Continuation.h"
-#include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <stdexcept>
@@ -18,14 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 // "day close settlement" with "-" for an absent figure: compact and comparable.
 QString describe(const QList<DailyReference> &references)
@@ -41,14 +33,7 @@ QString describe(const QList<DailyReference> &references)
 
 QString parseFailure(const QString &answer)
 {
-    try {
-        Orvel::parseDailyReferences(answer);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("json");
-    }
-    return QStringLiteral("no error");
+    return failureOf([&] { Orvel::parseDailyReferences(answer); });
 }
 
 Quote quote(const QString &symbol)
@@ -139,24 +124,11 @@ class TestDailyReferences : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("futuresDataHost", service->baseUrl());
-        config.set("mobileQuoteHost", service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void init() { service.emplace({"futuresDataHost", "mobileQuoteHost"}); }
+    void cleanup() { service.reset(); }
 
     // ---- parser --------------------------------------------------------------------
 
@@ -213,19 +185,10 @@ private slots:
     void noInputBreaksTheParser()
     {
         QList<QByteArray> inputs;
-        for (const char *name : {"kline/futures-daily.txt", "kline/overseas-daily.txt"}) {
-            const QByteArray whole = fixture(name);
-            for (qsizetype length = 0; length <= whole.size(); ++length)
-                inputs.append(whole.first(length));
-        }
+        for (const char *name : {"kline/futures-daily.txt", "kline/overseas-daily.txt"})
+            inputs.append(everyCut(fixture(name)));
         QRandomGenerator random(20240103);
-        const QByteArray alphabet = "[]{}\",:-.0123456789 dcs\\\x80";
-        for (int i = 0; i < 2000; ++i) {
-            QByteArray bytes(random.bounded(1, 80), '\0');
-            for (char &c : bytes)
-                c = i % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(alphabet.size()))];
-            inputs.append(bytes);
-        }
+        inputs.append(randomBytes(random, 2000, "[]{}\",:-.0123456789 dcs\\\x80"));
         for (const QByteArray &input : inputs) {
             try {
                 for (const DailyReference &r : Orvel::parseDailyReferences(QString::fromUtf8(input))) {

@@ -1,3 +1,5 @@
+#include "CandleBuilders.h"
+#include "QuoteBuilders.h"
 #include "model/LiveCandleState.h"
 #include "model/LiveCandles.h"
 #include "model/LiveMinuteTail.h"
@@ -10,12 +12,6 @@
 
 namespace {
 
-Candle bar(const QString &time, double open, double high, double low, double close, double volume = 0,
-           std::optional<QString> source = std::nullopt)
-{
-    return Candle{time, open, high, low, close, volume, std::move(source)};
-}
-
 // Bars at 10 with volume 10 at the given times of one day.
 QList<Candle> session(const QString &day, const QStringList &clocks)
 {
@@ -25,18 +21,11 @@ QList<Candle> session(const QString &day, const QStringList &clocks)
     return result;
 }
 
+// The session figures most cases share; a case names the ones it is about.
 Quote quote(const QString &symbol, const QString &stamp, double last, double volume = 1200, double open = 10,
             double high = 10.8, double low = 9.9)
 {
-    Quote q;
-    q.symbol = symbol;
-    q.last = last;
-    q.open = open;
-    q.high = high;
-    q.low = low;
-    q.volume = volume;
-    q.stamp = stamp;
-    return q;
+    return quoteAt(symbol, stamp, last, open, high, low, volume);
 }
 
 Instrument instrument(const QString &symbol)
@@ -47,18 +36,6 @@ Instrument instrument(const QString &symbol)
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
-
-char *toString(const Candle &c)
-{
-    return QTest::toString(QStringLiteral("%1 o%2 h%3 l%4 c%5 v%6 %7")
-                               .arg(c.time)
-                               .arg(c.open)
-                               .arg(c.high)
-                               .arg(c.low)
-                               .arg(c.close)
-                               .arg(c.volume)
-                               .arg(c.sourceSymbol.value_or(QStringLiteral("-"))));
-}
 
 class TestLiveCandles : public QObject
 {

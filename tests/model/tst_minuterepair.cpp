@@ -1,3 +1,5 @@
+#include "CandleBuilders.h"
+#include "QuoteBuilders.h"
 #include "model/MinuteCandleRepair.h"
 #include "model/MinuteRepairSchedule.h"
 
@@ -5,24 +7,15 @@
 
 namespace {
 
-Candle bar(const QString &time, double open, double high, double low, double close, double volume = 0,
-           std::optional<QString> source = std::nullopt)
-{
-    return Candle{time, open, high, low, close, volume, std::move(source)};
-}
-
 Candle minute(const QString &clock, double open, double high, double low, double close, double volume)
 {
     return bar(QStringLiteral("2024-05-07 ") + clock, open, high, low, close, volume);
 }
 
-Quote quote(const QString &symbol, const QString &stamp, double last = 3500)
+// Every case trades at 3500.
+Quote quote(const QString &symbol, const QString &stamp)
 {
-    Quote q;
-    q.symbol = symbol;
-    q.last = last;
-    q.stamp = stamp;
-    return q;
+    return quoteAt(symbol, stamp, 3500);
 }
 
 const QString rb = QStringLiteral("nf_RB2410");
@@ -47,18 +40,6 @@ const QList<Candle> &minutesToFive()
 }
 
 } // namespace
-
-char *toString(const Candle &c)
-{
-    return QTest::toString(QStringLiteral("%1 o%2 h%3 l%4 c%5 v%6 %7")
-                               .arg(c.time)
-                               .arg(c.open)
-                               .arg(c.high)
-                               .arg(c.low)
-                               .arg(c.close)
-                               .arg(c.volume)
-                               .arg(c.sourceSymbol.value_or(QStringLiteral("-"))));
-}
 
 class TestMinuteRepair : public QObject
 {

@@ -1,15 +1,16 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
+#include "CandleBuilders.h"
+#include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/YahooIndex.h"
 #include "model/MarketError.h"
 #include "model/OrvelCandles.h"
-#include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
 #include "model/WeeklyCandles.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -23,51 +24,9 @@ const QString futuresDailyPath =
 const QString overseasMinutePath = QStringLiteral("/ft/api/jsonp.php/var%20_market=/GlobalService.getMink");
 const QString yahooChartPath = QStringLiteral("/v8/finance/chart/%5ENXTQ");
 
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-Candle bar(const QString &time, double open, double high, double low, double close, double volume)
-{
-    return Candle{time, open, high, low, close, volume, std::nullopt};
-}
-
-QStringList times(const QList<Candle> &candles)
-{
-    QStringList result;
-    for (const Candle &candle : candles)
-        result.append(candle.time);
-    return result;
-}
-
-// The message of a MarketError, "json" for the JSON reader's error, else a marker.
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const JsonDecodeError &) {
-        return QStringLiteral("json");
-    } catch (const OrvelRequestFailure &) {
-        return QStringLiteral("request failure");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 QString parseFailure(const QString &answer)
 {
-    try {
-        Orvel::parseCandles(answer);
-    } catch (...) {
-        return failureText(std::current_exception());
-    }
-    return QStringLiteral("no error");
+    return failureOf([&] { Orvel::parseCandles(answer); });
 }
 
 } // namespace
@@ -76,35 +35,19 @@ class TestOrvelCandles : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
-
-    // The long A-share history lives on a host of its own, so a pause of that host
-    // (the gate pauses a host that refuses) leaves the other hosts free, as in the product.
-    void pointHostsAtTheService()
-    {
-        DeploymentConfig config;
-        for (const char *key :
-             {"mobileQuoteHost", "futuresDataHost", "overseasMinuteHost", "chartServiceHost", "stockHost", "financeHost"})
-            config.set(key, service->baseUrl());
-        config.set("klineHost", QString(service->baseUrl()).replace("127.0.0.1", "localhost"));
-        DeploymentConfig::setShared(config);
-    }
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
     void init()
     {
-        service = new FakeQuoteService(this);
-        pointHostsAtTheService();
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        YahooIndex::setGate(nullptr);
+        service.emplace(
+            {"mobileQuoteHost", "futuresDataHost", "overseasMinuteHost", "chartServiceHost", "stockHost", "financeHost"});
+        // The long A-share history lives on a host of its own, so a pause of that host
+        // (the gate pauses a host that refuses) leaves the other hosts free, as in the product.
+        service->pointHost("klineHost", QString(service->baseUrl()).replace("127.0.0.1", "localhost"));
     }
 
-    void cleanup()
-    {
-        YahooIndex::setGate(nullptr);
-        OrvelRequestGate::setShared(nullptr);
-        delete service;
-    }
+    void cleanup() { service.reset(); }
 
     // ---- addresses -----------------------------------------------------------------
 
@@ -447,19 +390,10 @@ private slots:
     {
         QList<QByteArray> inputs;
         for (const char *name : {"kline/futures-daily.txt", "kline/ashare-long.json", "kline/ashare-short.txt",
-                                 "kline/overseas-minute.txt", "kline/overseas-daily.txt"}) {
-            const QByteArray whole = fixture(name);
-            for (qsizetype length = 0; length <= whole.size(); ++length)
-                inputs.append(whole.first(length));
-        }
+                                 "kline/overseas-minute.txt", "kline/overseas-daily.txt"})
+            inputs.append(everyCut(fixture(name)));
         QRandomGenerator random(20240102);
-        const QByteArray alphabet = "[]{}\",:-.0123456789eE dohlcv\\\x80\xff";
-        for (int i = 0; i < 2000; ++i) {
-            QByteArray bytes(random.bounded(1, 80), '\0');
-            for (char &c : bytes)
-                c = i % 2 ? char(random.bounded(256)) : alphabet[random.bounded(int(alphabet.size()))];
-            inputs.append(bytes);
-        }
+        inputs.append(randomBytes(random, 2000, "[]{}\",:-.0123456789eE dohlcv\\\x80\xff"));
 
         for (const QByteArray &input : inputs) {
             try {

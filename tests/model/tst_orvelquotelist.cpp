@@ -1,25 +1,15 @@
 #include "Awaited.h"
-#include "FakeQuoteService.h"
-#include "feeds/YahooIndex.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "model/MarketError.h"
 #include "model/OrvelQuoteList.h"
 #include "model/OrvelRequest.h"
 #include "model/OrvelRequestFailure.h"
-#include "model/OrvelRequestGate.h"
-#include "platform/DeploymentConfig.h"
 
-#include <QFile>
 #include <QTest>
 #include <random>
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/quotes/") + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 QString statement(const QString &symbol, const QStringList &fields)
 {
@@ -37,30 +27,15 @@ class TestOrvelQuoteList : public QObject
 {
     Q_OBJECT
 
-    FakeQuoteService *service = nullptr;
+    std::optional<QuoteServiceFixture> service;
 
 private slots:
-    void init()
-    {
-        service = new FakeQuoteService(this);
-        DeploymentConfig config;
-        config.set("realtimeHost", service->baseUrl());
-        config.set("chartServiceHost", service->baseUrl());
-        DeploymentConfig::setShared(config);
-        OrvelRequestGate::setShared(std::make_unique<OrvelRequestGate>());
-        YahooIndex::setGate(std::make_unique<OrvelRequestGate>(QStringLiteral("Yahoo Finance")));
-    }
-
-    void cleanup()
-    {
-        OrvelRequestGate::setShared(nullptr);
-        YahooIndex::setGate(nullptr);
-        delete service;
-    }
+    void init() { service.emplace({"realtimeHost", "chartServiceHost"}); }
+    void cleanup() { service.reset(); }
 
     void everyLayoutParses()
     {
-        const auto quotes = Orvel::parseQuotes(fixture("mixed.txt"));
+        const auto quotes = Orvel::parseQuotes(QString::fromUtf8(fixture("quotes/mixed.txt")));
         QCOMPARE(quotes.size(), 7);
 
         const Quote a = quotes.value("sh600519");
@@ -236,7 +211,7 @@ private slots:
 
     void noInputBreaksTheParser()
     {
-        const QString text = fixture("mixed.txt");
+        const QString text = QString::fromUtf8(fixture("quotes/mixed.txt"));
         for (qsizetype n = 0; n <= text.size(); ++n)
             Orvel::parseQuotes(text.left(n));
         std::mt19937 random(7);
@@ -264,7 +239,7 @@ private slots:
     void requestsCarryInfoSymbolsInOrder()
     {
         service->setFallback([](const FakeQuoteService::Request &) {
-            return FakeQuoteService::Response{200, fixture("mixed.txt").toUtf8(), {}, 0};
+            return FakeQuoteService::Response{200, fixture("quotes/mixed.txt"), {}, 0};
         });
         const auto outcome = awaited(Orvel::quotes({"sh600519", "hf_CL", "nf_AU0", "rt_hk00700", "gb_aapl", "sh000001",
                                                     "bad/../symbol", "nf_RB2705"},
@@ -299,7 +274,7 @@ private slots:
     {
         service->setFallback([](const FakeQuoteService::Request &request) {
             if (request.path.startsWith("/list="))
-                return FakeQuoteService::Response{200, fixture("mixed.txt").toUtf8(), {}, 0};
+                return FakeQuoteService::Response{200, fixture("quotes/mixed.txt"), {}, 0};
             return FakeQuoteService::Response{503, "busy", {}, 0};
         });
         const auto outcome = awaited(Orvel::quotes({"sh600519", "gb_nxtq"}, {}));
@@ -312,7 +287,7 @@ private slots:
     void cancellationIsNeverAMarketError()
     {
         service->setFallback([](const FakeQuoteService::Request &) {
-            return FakeQuoteService::Response{200, fixture("mixed.txt").toUtf8(), {}, 500};
+            return FakeQuoteService::Response{200, fixture("quotes/mixed.txt"), {}, 500};
         });
         CancelSource source;
         auto pending = capture(Orvel::quotes({"sh600519", "gb_nxtq"}, source.token()));

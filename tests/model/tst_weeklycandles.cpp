@@ -1,26 +1,9 @@
+#include "CandleBuilders.h"
 #include "model/WeeklyCandles.h"
 
 #include <QTest>
 
 #include <algorithm>
-
-namespace {
-
-Candle day(const QString &time, double open, double high, double low, double close, double volume,
-           std::optional<QString> source = std::nullopt)
-{
-    return Candle{time, open, high, low, close, volume, std::move(source)};
-}
-
-QStringList times(const QList<Candle> &candles)
-{
-    QStringList result;
-    for (const Candle &c : candles)
-        result << c.time;
-    return result;
-}
-
-} // namespace
 
 class TestWeeklyCandles : public QObject
 {
@@ -29,10 +12,10 @@ class TestWeeklyCandles : public QObject
 private slots:
     void foldsOneWeek()
     {
-        const QList<Candle> week{day("2024-01-01", 10, 12, 9, 11, 100), day("2024-01-02", 11, 15, 10, 14, 200),
-                                 day("2024-01-03", 14, 14, 8, 9, 300), day("2024-01-04", 9, 10, 9, 10, 400),
-                                 day("2024-01-05", 10, 11, 9.5, 10.5, 500)};
-        const QList<Candle> expected{day("2024-01-01", 10, 15, 8, 10.5, 1500)};
+        const QList<Candle> week{bar("2024-01-01", 10, 12, 9, 11, 100), bar("2024-01-02", 11, 15, 10, 14, 200),
+                                 bar("2024-01-03", 14, 14, 8, 9, 300), bar("2024-01-04", 9, 10, 9, 10, 400),
+                                 bar("2024-01-05", 10, 11, 9.5, 10.5, 500)};
+        const QList<Candle> expected{bar("2024-01-01", 10, 15, 8, 10.5, 1500)};
         QCOMPARE(WeeklyCandles::aggregate(week), expected);
 
         // Order of the input does not matter.
@@ -74,40 +57,40 @@ private slots:
         QFETCH(QStringList, labels);
         QList<Candle> candles;
         for (const QString &time : input)
-            candles << day(time, 1, 1, 1, 1, 1);
+            candles << bar(time, 1, 1, 1, 1, 1);
         QCOMPARE(times(WeeklyCandles::aggregate(candles)), labels);
     }
 
     void fridayNightOpensTheNextWeeksCandle()
     {
         const auto weeks = WeeklyCandles::aggregate(
-            {day("2024-01-08", 20, 21, 19, 20.5, 5), day("2024-01-05 夜盘", 18, 19, 17, 18.5, 3),
-             day("2024-01-05", 10, 11, 9, 10, 1)});
-        QCOMPARE(weeks, (QList<Candle>{day("2024-01-01", 10, 11, 9, 10, 1), day("2024-01-08", 18, 21, 17, 20.5, 8)}));
+            {bar("2024-01-08", 20, 21, 19, 20.5, 5), bar("2024-01-05 夜盘", 18, 19, 17, 18.5, 3),
+             bar("2024-01-05", 10, 11, 9, 10, 1)});
+        QCOMPARE(weeks, (QList<Candle>{bar("2024-01-01", 10, 11, 9, 10, 1), bar("2024-01-08", 18, 21, 17, 20.5, 8)}));
     }
 
     void equalTimesKeepInputOrder()
     {
         // The week closes on the later of two candles with one time, sorted input or not.
-        const Candle first = day("2024-01-03", 10, 11, 9, 10, 1);
-        const Candle second = day("2024-01-03", 20, 21, 19, 20, 2);
-        const Candle monday = day("2024-01-01", 5, 6, 4, 5, 4);
+        const Candle first = bar("2024-01-03", 10, 11, 9, 10, 1);
+        const Candle second = bar("2024-01-03", 20, 21, 19, 20, 2);
+        const Candle monday = bar("2024-01-01", 5, 6, 4, 5, 4);
         QCOMPARE(WeeklyCandles::aggregate({monday, first, second}),
-                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 20, 7)}));
+                 (QList<Candle>{bar("2024-01-01", 5, 21, 4, 20, 7)}));
         QCOMPARE(WeeklyCandles::aggregate({first, monday, second}),
-                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 20, 7)}));
+                 (QList<Candle>{bar("2024-01-01", 5, 21, 4, 20, 7)}));
         QCOMPARE(WeeklyCandles::aggregate({second, monday, first}),
-                 (QList<Candle>{day("2024-01-01", 5, 21, 4, 10, 7)}));
+                 (QList<Candle>{bar("2024-01-01", 5, 21, 4, 10, 7)}));
     }
 
     void contractChangeStartsNewCandle()
     {
-        const auto weeks = WeeklyCandles::aggregate({day("2024-01-02", 10, 11, 9, 10, 1, "nf_RB2401"),
-                                                     day("2024-01-03", 10, 12, 9, 11, 1, "nf_RB2401"),
-                                                     day("2024-01-04", 20, 21, 19, 20, 2, "nf_RB2405"),
-                                                     day("2024-01-05", 20, 22, 18, 21, 2, "nf_RB2405")});
-        QCOMPARE(weeks, (QList<Candle>{day("2024-01-01", 10, 12, 9, 11, 2, "nf_RB2401"),
-                                       day("2024-01-01", 20, 22, 18, 21, 4, "nf_RB2405")}));
+        const auto weeks = WeeklyCandles::aggregate({bar("2024-01-02", 10, 11, 9, 10, 1, "nf_RB2401"),
+                                                     bar("2024-01-03", 10, 12, 9, 11, 1, "nf_RB2401"),
+                                                     bar("2024-01-04", 20, 21, 19, 20, 2, "nf_RB2405"),
+                                                     bar("2024-01-05", 20, 22, 18, 21, 2, "nf_RB2405")});
+        QCOMPARE(weeks, (QList<Candle>{bar("2024-01-01", 10, 12, 9, 11, 2, "nf_RB2401"),
+                                       bar("2024-01-01", 20, 22, 18, 21, 4, "nf_RB2405")}));
         QVERIFY(weeks[0].id() != weeks[1].id());
     }
 };
