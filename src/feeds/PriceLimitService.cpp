@@ -6,7 +6,6 @@
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
 #include "platform/StrictNumber.h"
-#include "platform/TaskGroup.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,56 +112,6 @@ QCoro::Task<std::optional<LimitSnapshot>> PriceLimitService::fetch(Quote quote, 
         co_return std::nullopt;
     }
     co_return parse(response.body, quote);
-}
-
-QCoro::Task<PriceLimitService::Fetched> PriceLimitService::fetchOne(QPointer<PriceLimitService> service,
-                                                                    qsizetype index, Quote quote, CancelToken token)
-{
-    if (!service)
-        throw Cancelled();
-    Fetched fetched{index, std::nullopt, nullptr};
-    try {
-        fetched.snapshot = co_await service->fetch(std::move(quote), token);
-    } catch (const Cancelled &) {
-        throw;
-    } catch (...) {
-        fetched.error = std::current_exception();
-    }
-    co_return fetched;
-}
-
-QCoro::Task<void> PriceLimitService::fetchAll(QList<Quote> quotes, Receive receive, CancelToken token)
-{
-    TaskGroup<Fetched> group(token);
-    const QPointer<PriceLimitService> self(this);
-    qsizetype started = 0;
-    const auto startNext = [&] {
-        if (started >= quotes.size() || token.isCancelled())
-            return;
-        const qsizetype index = started++;
-        group.spawn([self, index, quote = quotes[index]](CancelToken child) {
-            return fetchOne(self, index, quote, std::move(child));
-        });
-    };
-    while (started < std::min<qsizetype>(maximumInFlight, quotes.size()) && !token.isCancelled())
-        startNext();
-
-    bool stopped = false;
-    while (auto result = co_await group.next()) {
-        if (stopped)
-            continue;
-        // A child only fails with `Cancelled`: the caller's token, or the service going away.
-        if (result->error || token.isCancelled()) {
-            stopped = true;
-            group.cancelAll();
-            continue;
-        }
-        const Fetched &fetched = *result->value;
-        receive(quotes[fetched.index], fetched.snapshot, fetched.error);
-        startNext();
-    }
-    if (stopped || token.isCancelled())
-        throw Cancelled();
 }
 
 std::optional<LimitSnapshot> PriceLimitService::parse(const QByteArray &body, const Quote &quote)

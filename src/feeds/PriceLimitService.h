@@ -8,12 +8,9 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +24,6 @@ class PriceLimitService : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int maximumInFlight = 4;
-
     explicit PriceLimitService(Clock clock = systemClock(), QObject *parent = nullptr);
     ~PriceLimitService() override;
 
@@ -42,16 +37,6 @@ public:
     // host setting or the identifier cannot make an address, and `Cancelled`.
     QCoro::Task<std::optional<LimitSnapshot>> fetch(Quote quote, CancelToken token);
 
-    // Called once per quote as its fetch ends: the snapshot, or the fetch's failure.
-    using Receive = std::function<void(const Quote &quote, const std::optional<LimitSnapshot> &snapshot,
-                                       std::exception_ptr error)>;
-
-    // Fetches the quotes in list order with at most `maximumInFlight` requests running,
-    // starting the next as one ends, and hands each result to `receive` in completion
-    // order. Once the token fires nothing more starts or is delivered, the running
-    // requests are cancelled, and it leaves through `Cancelled` after they have ended.
-    QCoro::Task<void> fetchAll(QList<Quote> quotes, Receive receive, CancelToken token);
-
     // The answer checked against the quote it was fetched for; none when any check
     // fails. JsonDecodeError when the body is no JSON.
     static std::optional<LimitSnapshot> parse(const QByteArray &body, const Quote &quote);
@@ -61,16 +46,6 @@ public:
     static QUrl address(const QString &quoteID);
 
 private:
-    struct Fetched
-    {
-        qsizetype index = 0;
-        std::optional<LimitSnapshot> snapshot;
-        std::exception_ptr error;
-    };
-
-    static QCoro::Task<Fetched> fetchOne(QPointer<PriceLimitService> service, qsizetype index, Quote quote,
-                                         CancelToken token);
-
     HttpSession *m_session;
     Clock m_clock;
     // No request is sent before this instant; invalid until the first non-200 answer.
