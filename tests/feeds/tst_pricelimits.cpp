@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace {
 
