@@ -31,7 +31,7 @@ private slots:
         QFETCH(double, red);
         QFETCH(double, green);
         QFETCH(double, blue);
-        QCOMPARE(colour.spec(), QColor::Rgb);
+        QCOMPARE(colour, colour.toRgb()); // already plain sRGB: equality compares the colour model too
         QVERIFY(std::abs(colour.redF() - red) < 1e-4);
         QVERIFY(std::abs(colour.greenF() - green) < 1e-4);
         QVERIFY(std::abs(colour.blueF() - blue) < 1e-4);
