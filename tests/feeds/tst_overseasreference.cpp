@@ -1,13 +1,15 @@
 #include "Awaited.h"
-#include "QuoteServiceFixture.h"
 #include "feeds/OverseasReference.h"
 #include "feeds/OverseasReferenceCache.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
+#include "ParserRobustness.h"
 #include "platform/JsonFields.h"
+#include "QuoteServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -319,6 +321,22 @@ private slots:
         const auto outcome = load("hf_CL&x=1");
         QCOMPARE(outcome.errorAs<MarketError>()->message(), QString("无效行情地址"));
         QVERIFY(service->requests().isEmpty());
+    }
+
+    // Any text ends in a reference or in none, never in a crash.
+    void noInputBreaksTheMinuteParse()
+    {
+        const QString whole = minuteLine("[" + firstRow + R"(,["15:00",81.75,"","","","2024-06-20 15:00:00"]])");
+        QStringList inputs = everyCut(whole);
+        QRandomGenerator random(20240621);
+        inputs += randomTokenTexts(random, 2000, {"[", "]", "{", "}", "\"", ",", ":", "15:00", "81.75", "result", "data",
+                                                  "minLine_1d", "2024-06-20 15:00:00", "null"});
+        for (const QString &input : inputs) {
+            try {
+                OverseasReference::parseMinute(input, "2024-06-20");
+            } catch (const JsonDecodeError &) {
+            }
+        }
     }
 };
 

@@ -1,15 +1,18 @@
 #include "Awaited.h"
-#include "QuoteServiceFixture.h"
+#include "ErrorText.h"
 #include "feeds/LimitSnapshot.h"
 #include "feeds/PriceLimitService.h"
 #include "model/MarketError.h"
+#include "ParserRobustness.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
+#include "QuoteServiceFixture.h"
 
 #include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -370,6 +373,18 @@ private slots:
     }
 
     // --- batches ---
+
+    // Any body ends in a snapshot, in none or in the JSON reader's error, never in a crash.
+    void noInputBreaksTheSnapshotParse()
+    {
+        QList<QByteArray> inputs = everyCut(answer());
+        QRandomGenerator random(20250101);
+        inputs += randomBytes(random, 2000, "{}[]\",:-.0123456789rcdataf5179862e ");
+        for (const QByteArray &input : inputs) {
+            const QString failure = failureOf([&] { PriceLimitService::parse(input, futuresQuote()); });
+            QVERIFY2(failure == "no error" || failure == "json", input.constData());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPriceLimits)

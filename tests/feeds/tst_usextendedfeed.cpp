@@ -1,15 +1,18 @@
 #include "Awaited.h"
-#include "QuoteServiceFixture.h"
+#include "ErrorText.h"
 #include "feeds/USExtendedFeed.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
+#include "ParserRobustness.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
+#include "QuoteServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -434,6 +437,19 @@ private slots:
         }
         service->pointHost("chartServiceHost", QStringLiteral("http://127.0.0.1:%1").arg(port));
         QVERIFY(load("gb_brk$b").errorAs<NetworkError>());
+    }
+
+    // Any body ends in a series or in the parser's own errors, never in a crash.
+    void noInputBreaksTheParser()
+    {
+        QList<QByteArray> inputs = everyCut(body(chart(weekDays, week)));
+        QRandomGenerator random(20240620);
+        inputs += randomBytes(random, 2000, "{}[]\",:-.0123456789enulltrfas ");
+        for (const QByteArray &input : inputs) {
+            const QString failure = failureOf(
+                [&] { USExtendedFeed::parse(input, "BRK-B", USExtendedSession::post, QStringLiteral("2024-06-20")); });
+            QVERIFY2(failure != "other" && failure != "cancelled", input.constData());
+        }
     }
 };
 

@@ -1,15 +1,18 @@
 #include "Awaited.h"
 #include "CandleBuilders.h"
-#include "QuoteServiceFixture.h"
-#include "TestData.h"
+#include "ErrorText.h"
 #include "feeds/YahooIndex.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
 #include "model/OrvelRequestGate.h"
+#include "ParserRobustness.h"
 #include "platform/JsonFields.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -422,6 +425,23 @@ private slots:
         QTimer::singleShot(20, [&] { source.cancel(); });
         QVERIFY(awaited<Quote>(running).cancelled());
         QCOMPARE(YahooIndex::gate().health(), OrvelConnectionHealth());
+    }
+
+    // Any body ends in a value or in one of the parsers' own errors, never in a crash.
+    void noInputBreaksTheParsers()
+    {
+        QList<QByteArray> inputs;
+        for (const char *name : {"yahoo/quote-1m.json", "yahoo/candles-5m.json", "yahoo/intraday-5d.json"})
+            inputs += everyCut(fixture(name));
+        QRandomGenerator random(20261216);
+        inputs += randomBytes(random, 2000, "{}[]\",:-.0123456789enulltrfas ");
+        for (const QByteArray &input : inputs) {
+            for (const QString &failure : {failureOf([&] { YahooIndex::parseQuote(input); }),
+                                           failureOf([&] { YahooIndex::parseCandles(input, 5); }),
+                                           failureOf([&] { YahooIndex::parseCandles(input, std::nullopt); }),
+                                           failureOf([&] { YahooIndex::parseIntraday(input); })})
+                QVERIFY2(failure != "other" && failure != "cancelled", input.constData());
+        }
     }
 };
 
