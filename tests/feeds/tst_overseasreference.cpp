@@ -1,11 +1,11 @@
 #include "Awaited.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/OverseasReference.h"
 #include "feeds/OverseasReferenceCache.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "ParserRobustness.h"
 #include "platform/JsonFields.h"
-#include "QuoteServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

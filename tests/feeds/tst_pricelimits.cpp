@@ -1,13 +1,13 @@
 #include "Awaited.h"
 #include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/LimitSnapshot.h"
 #include "feeds/PriceLimitService.h"
 #include "model/MarketError.h"
-#include "ParserRobustness.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
-#include "QuoteServiceFixture.h"
 
 #include <QJsonDocument>
 #include <QElapsedTimer>

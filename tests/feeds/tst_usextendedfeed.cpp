@@ -1,13 +1,13 @@
 #include "Awaited.h"
 #include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
 #include "feeds/USExtendedFeed.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
-#include "ParserRobustness.h"
 #include "platform/FixedDate.h"
 #include "platform/HttpSession.h"
 #include "platform/JsonFields.h"
-#include "QuoteServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,14 +1,14 @@
 #include "Awaited.h"
 #include "CandleBuilders.h"
 #include "ErrorText.h"
+#include "ParserRobustness.h"
+#include "QuoteServiceFixture.h"
+#include "TestData.h"
 #include "feeds/YahooIndex.h"
 #include "model/MarketError.h"
 #include "model/OrvelRequestFailure.h"
 #include "model/OrvelRequestGate.h"
-#include "ParserRobustness.h"
 #include "platform/JsonFields.h"
-#include "QuoteServiceFixture.h"
-#include "TestData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
