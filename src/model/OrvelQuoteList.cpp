@@ -245,10 +245,12 @@ std::optional<Quote> quoteLine(QStringView symbol, const Fields &f)
 
 std::optional<QString> exchangeCode(QStringView exchange)
 {
-    static const QHash<QString, QString> codes{{"shfe", "113"}, {"dce", "114"}, {"czce", "115"}, {"ine", "142"},
-                                               {"gfex", "225"}};
-    const auto it = codes.constFind(exchange.toString().toLower());
-    return it == codes.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    static const std::pair<QStringView, QStringView> codes[] = {
+        {u"shfe", u"113"}, {u"dce", u"114"}, {u"czce", u"115"}, {u"ine", u"142"}, {u"gfex", u"225"}};
+    for (const auto &[name, code] : codes)
+        if (exchange.compare(name, Qt::CaseInsensitive) == 0)
+            return code.toString();
+    return std::nullopt;
 }
 
 qsizetype leadingLetters(QStringView s)
@@ -287,8 +289,8 @@ std::optional<QString> limitQuoteID(QStringView symbol, const Fields &info)
 // previous close; none when the field does not hold such a pair.
 std::optional<std::pair<double, double>> infoLimits(const Quote &quote, const Fields &info)
 {
-    QList<double> numbers;
-    for (QStringView piece : info[24].split(u'|', Qt::SkipEmptyParts))
+    QVarLengthArray<double, 4> numbers;
+    for (QStringView piece : info[24].tokenize(u'|', Qt::SkipEmptyParts))
         if (const auto n = StrictNumber::parse(piece))
             numbers.append(*n);
     if (numbers.size() != 2 || std::abs((numbers[0] + numbers[1]) * 0.5 - quote.previous) > 0.011)
@@ -372,7 +374,8 @@ QHash<QString, Quote> parseQuotes(const QString &answer)
         if (symbol.endsWith(u"_i")) {
             info.insert(symbol.chopped(2), value);
         } else if (auto quote = quoteLine(symbol, splitFields(value))) {
-            quotes.insert(quote->symbol, std::move(*quote));
+            const QString key = quote->symbol;
+            quotes[key] = std::move(*quote);
         }
     }
     applyInfoLines(quotes, info);
