@@ -1,5 +1,6 @@
 #include "catalog/USStocks.h"
 
+#include "platform/CivilDate.h"
 #include "platform/FixedDate.h"
 
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ struct USTime
 {
     int month = 0;
     int day = 0;
-    QTime clock;
+    int secondsOfDay = 0;
     int offsetSeconds = 0;
 };
 
@@ -97,41 +98,64 @@ std::optional<USTime> readUSTime(QStringView text)
         result.offsetSeconds = -4 * 3600;
     else
         return std::nullopt;
-    result.clock = QTime(hour12 % 12 + (pm ? 12 : 0), minute);
+    result.secondsOfDay = (hour12 % 12 + (pm ? 12 : 0)) * 3600 + minute * 60;
     return result;
 }
 
 } // namespace
 
-std::optional<qint64> regularInstant(QStringView text, QStringView source)
+std::optional<SourceStamp> SourceStamp::read(QStringView source)
 {
-    const auto reference = FixedDate::parseStamp(source, FixedDate::shanghai());
-    if (!reference)
+    const auto seconds = FixedDate::parseStampSeconds(source, FixedDate::shanghai());
+    if (!seconds)
         return std::nullopt;
+    // The source read strictly, so its first four characters are the year's digits.
+    int year = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        year = year * 10 + (source[i].unicode() - u'0');
+    return SourceStamp{*seconds, year};
+}
+
+std::optional<qint64> regularInstant(QStringView text, const SourceStamp &source)
+{
     const auto usTime = readUSTime(text);
     if (!usTime)
         return std::nullopt;
-    const qint64 sourceSeconds = reference->toSecsSinceEpoch();
-    // The source reads strictly, so its first four characters are the year.
-    const int year = source.first(4).toInt();
-    for (int candidate : {year, year - 1}) {
-        const QDate day(candidate, usTime->month, usTime->day);
-        if (!day.isValid())
+    for (int candidate : {source.year, source.year - 1}) {
+        if (!QDate::isValid(candidate, usTime->month, usTime->day))
             continue;
-        const qint64 instant = FixedDate::secondsSinceEpoch(day, usTime->clock) - usTime->offsetSeconds;
-        const qint64 before = sourceSeconds - instant;
+        const qint64 wallSeconds =
+            CivilDate::daysFromCivil(candidate, usTime->month, usTime->day) * 86400 + usTime->secondsOfDay;
+        const qint64 instant = wallSeconds - usTime->offsetSeconds;
+        const qint64 before = source.seconds - instant;
         if (before >= -300 && before < 31'968'000)
             return instant;
     }
     return std::nullopt;
 }
 
-std::optional<QString> regularStamp(QStringView text, QStringView source)
+std::optional<QString> regularStamp(QStringView text, const SourceStamp &source)
 {
     const auto instant = regularInstant(text, source);
     if (!instant)
         return std::nullopt;
     return FixedDate::formatStamp(*instant, FixedDate::shanghai());
+}
+
+std::optional<qint64> regularInstant(QStringView text, QStringView source)
+{
+    const auto reference = SourceStamp::read(source);
+    if (!reference)
+        return std::nullopt;
+    return regularInstant(text, *reference);
+}
+
+std::optional<QString> regularStamp(QStringView text, QStringView source)
+{
+    const auto reference = SourceStamp::read(source);
+    if (!reference)
+        return std::nullopt;
+    return regularStamp(text, *reference);
 }
 
 } // namespace USStocks

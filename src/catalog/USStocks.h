@@ -19,4 +19,17 @@ std::optional<QString> regularStamp(QStringView text, QStringView source);
 // The same instant as seconds since 1970, for callers that go on to another zone.
 std::optional<qint64> regularInstant(QStringView text, QStringView source);
 
+// The source stamp read once, for quote lines that place more than one US time against it.
+struct SourceStamp
+{
+    qint64 seconds = 0;
+    int year = 0;
+
+    // None when the text is not a strict Beijing "yyyy-MM-dd HH:mm:ss".
+    static std::optional<SourceStamp> read(QStringView source);
+};
+
+std::optional<QString> regularStamp(QStringView text, const SourceStamp &source);
+std::optional<qint64> regularInstant(QStringView text, const SourceStamp &source);
+
 } // namespace USStocks

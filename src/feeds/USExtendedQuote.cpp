@@ -17,6 +17,17 @@ std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringVie
 {
     if (fields.size() < 27)
         return std::nullopt;
+    const auto source = USStocks::SourceStamp::read(fields[3]);
+    if (!source)
+        return std::nullopt;
+    return parse(fields, *source);
+}
+
+std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringView> fields,
+                                                      const USStocks::SourceStamp &source)
+{
+    if (fields.size() < 27)
+        return std::nullopt;
     const auto price = StrictNumber::parse(fields[21]);
     const auto change = StrictNumber::parse(fields[22]);
     const auto amount = StrictNumber::parse(fields[23]);
@@ -27,11 +38,11 @@ std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringVie
     if (!std::isfinite(reference) || reference <= 0)
         return std::nullopt;
 
-    const auto instant = USStocks::regularInstant(fields[24], fields[3]);
+    const auto instant = USStocks::regularInstant(fields[24], source);
     if (!instant)
         return std::nullopt;
-    const QString stamp = FixedDate::formatStamp(*instant, FixedDate::newYork());
-    const QString time = stamp.last(8);
+    QString stamp = FixedDate::formatStamp(*instant, FixedDate::newYork());
+    const QStringView time = QStringView(stamp).last(8);
 
     USExtendedSession session;
     if (time >= u"04:00:00" && time < u"09:30:00")
@@ -40,5 +51,5 @@ std::optional<USExtendedQuote> USExtendedQuote::parse(std::span<const QStringVie
         session = USExtendedSession::post;
     else
         return std::nullopt;
-    return USExtendedQuote{session, *price, *change, reference, stamp};
+    return USExtendedQuote{session, *price, *change, reference, std::move(stamp)};
 }

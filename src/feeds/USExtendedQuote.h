@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/USStocks.h"
 #include "feeds/USExtendedSession.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct USExtendedQuote
     // From the comma-separated fields of a US stock's quote line; none when the line has
     // no usable extended-hours price inside the pre- or post-market window.
     static std::optional<USExtendedQuote> parse(std::span<const QStringView> fields);
+    // The same with the line's source stamp (field 3) already read by the caller.
+    static std::optional<USExtendedQuote> parse(std::span<const QStringView> fields,
+                                                const USStocks::SourceStamp &source);
 
     bool operator==(const USExtendedQuote &) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/CivilDate.h"
 
+#include <algorithm>
+
 namespace FixedDate {
 
 namespace {
@@ -106,21 +108,115 @@ std::optional<QTime> parseClock(QStringView text)
     return QTime(h, m, s);
 }
 
-std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
+namespace {
+
+// A strict "yyyy-MM-dd HH:mm:ss" as plain numbers: quote lines read one each, so the
+// calendar and zone objects are built only where the zone rules are needed.
+struct WallClock
 {
-    if (text.size() != 19 || text[10] != u' ')
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    QDate date() const { return QDate(year, month, day); }
+    QTime clock() const { return QTime(hour, minute, second); }
+    qint64 secondsSinceEpoch() const
+    {
+        return CivilDate::daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    }
+};
+
+std::optional<WallClock> readWallClock(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
         return std::nullopt;
-    const auto day = parseDay(text.first(10));
-    const auto clock = parseClock(text.sliced(11));
-    if (!day || !clock)
+    const WallClock wall{digits(text, 0, 4),  digits(text, 5, 2),  digits(text, 8, 2),
+                         digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2)};
+    if (std::min({wall.hour, wall.minute, wall.second}) < 0 || wall.hour > 23 || wall.minute > 59 || wall.second > 59
+        || !QDate::isValid(wall.year, wall.month, wall.day))
         return std::nullopt;
-    if (day->year() >= 1992 && zone == shanghai())
-        return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch(*day, *clock) - shanghaiOffset, Qt::OffsetFromUTC,
-                                             shanghaiOffset);
-    QDateTime instant(*day, *clock, zone);
-    if (!instant.isValid() || instant.time() != *clock)
+    return wall;
+}
+
+bool hasFixedOffset(const WallClock &wall, const QTimeZone &zone)
+{
+    return wall.year >= 1992 && zone == shanghai();
+}
+
+std::optional<QDateTime> zonedInstant(const WallClock &wall, const QTimeZone &zone)
+{
+    QDateTime instant(wall.date(), wall.clock(), zone);
+    if (!instant.isValid() || instant.time() != wall.clock())
         return std::nullopt;
     return instant;
+}
+
+// Instants over which a zone keeps one offset; `to` is excluded, so the default holds none.
+struct OffsetSpan
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    int offset = 0;
+};
+
+// The span around an instant: from the transition before it, when that one already set
+// this offset, up to the next transition.
+OffsetSpan offsetSpanAround(qint64 seconds, const QTimeZone &zone)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    OffsetSpan span{seconds, seconds + 1, zone.offsetFromUtc(at)};
+    const QTimeZone::OffsetData before = zone.previousTransition(at);
+    if (before.atUtc.isValid() && before.offsetFromUtc == span.offset)
+        span.from = before.atUtc.toSecsSinceEpoch();
+    const QTimeZone::OffsetData after = zone.nextTransition(at);
+    if (after.atUtc.isValid())
+        span.to = after.atUtc.toSecsSinceEpoch();
+    return span;
+}
+
+int offsetAt(qint64 seconds, const QTimeZone &zone)
+{
+    if (seconds >= shanghaiFixedSince && zone == shanghai())
+        return shanghaiOffset;
+    // The zone rules are slow to consult and change a few times a year at most: the span
+    // of the last answer serves the stamps that follow it.
+    thread_local QTimeZone spanZone;
+    thread_local OffsetSpan span;
+    if (!(zone == spanZone) || seconds < span.from || seconds >= span.to) {
+        spanZone = zone;
+        span = offsetSpanAround(seconds, zone);
+    }
+    return span.offset;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone)
+{
+    const auto wall = readWallClock(text);
+    if (!wall)
+        return std::nullopt;
+    if (hasFixedOffset(*wall, zone))
+        return QDateTime::fromSecsSinceEpoch(wall->secondsSinceEpoch() - shanghaiOffset, Qt::OffsetFromUTC,
+                                             shanghaiOffset);
+    return zonedInstant(*wall, zone);
+}
+
+std::optional<qint64> parseStampSeconds(QStringView text, const QTimeZone &zone)
+{
+    const auto wall = readWallClock(text);
+    if (!wall)
+        return std::nullopt;
+    if (hasFixedOffset(*wall, zone))
+        return wall->secondsSinceEpoch() - shanghaiOffset;
+    const auto instant = zonedInstant(*wall, zone);
+    if (!instant)
+        return std::nullopt;
+    return instant->toSecsSinceEpoch();
 }
 
 QString formatStamp(const QDateTime &instant, const QTimeZone &zone)
@@ -130,15 +226,7 @@ QString formatStamp(const QDateTime &instant, const QTimeZone &zone)
 
 QString formatStamp(qint64 secondsSinceEpoch, const QTimeZone &zone)
 {
-    const bool fixed = secondsSinceEpoch >= shanghaiFixedSince && zone == shanghai();
-    const int offset =
-        fixed ? shanghaiOffset : zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC));
-    return formatLocalSeconds(secondsSinceEpoch + offset);
-}
-
-qint64 secondsSinceEpoch(QDate day, QTime clock)
-{
-    return CivilDate::daysFromCivil(day.year(), day.month(), day.day()) * 86400 + clock.msecsSinceStartOfDay() / 1000;
+    return formatLocalSeconds(secondsSinceEpoch + offsetAt(secondsSinceEpoch, zone));
 }
 
 } // namespace FixedDate

@@ -21,12 +21,10 @@ QString formatDay(QDate day);
 // "yyyy-MM-dd HH:mm:ss" as wall-clock time in the given zone. A wall-clock time that
 // does not exist in the zone (a daylight-saving gap) gives none.
 std::optional<QDateTime> parseStamp(QStringView text, const QTimeZone &zone);
+// The same instant as seconds since 1970, without building a QDateTime.
+std::optional<qint64> parseStampSeconds(QStringView text, const QTimeZone &zone);
 QString formatStamp(const QDateTime &instant, const QTimeZone &zone);
 QString formatStamp(qint64 secondsSinceEpoch, const QTimeZone &zone);
-
-// Seconds since 1970-01-01 00:00:00 of a wall-clock day and time read as if in UTC;
-// subtract a zone's offset to get the instant.
-qint64 secondsSinceEpoch(QDate day, QTime clock);
 
 // "HH:mm:ss" or "HH:mm" read strictly; none for anything else.
 std::optional<QTime> parseClock(QStringView text);

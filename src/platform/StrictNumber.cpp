@@ -44,7 +44,7 @@ bool isDecimalLiteral(std::string_view s)
 std::optional<double> parse(QByteArrayView text)
 {
     std::string_view s(text.data(), size_t(text.size()));
-    if (const auto quick = detail::shortDecimal(s.data(), s.size()))
+    if (double quick; detail::readShortDecimal(s.data(), s.size(), quick))
         return quick;
     if (!isDecimalLiteral(s))
         return std::nullopt;

@@ -129,6 +129,28 @@ private slots:
         QCOMPARE(q.stamp, QString("2026-12-16 16:08:01"));
     }
 
+    void hongKongStamps_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("minutes get seconds") << "2026/12/16" << "16:08" << "2026-12-16 16:08:00";
+        QTest::newRow("seconds kept") << "2026/12/16" << "16:08:01" << "2026-12-16 16:08:01";
+        QTest::newRow("only the date's slashes") << "2026/12/16" << "16/08" << "2026-12-16 16/08:00";
+    }
+
+    void hongKongStamps()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, stamp);
+        QStringList hk = blankFields(19);
+        hk[1] = "港股";
+        hk[17] = date;
+        hk[18] = time;
+        QCOMPARE(Orvel::parseQuotes(statement("hk00001", hk)).value("hk00001").stamp, stamp);
+    }
+
     void shortFuturesTimeGetsColons_data()
     {
         QTest::addColumn<QString>("time");
@@ -207,6 +229,22 @@ private slots:
         QCOMPARE(quote.priceLimits.has_value(), present);
         if (present)
             QCOMPARE(*quote.priceLimits, (PriceLimits{16.5, 13.5}));
+    }
+
+    void theLastInfoLineCountsWhereverItStands()
+    {
+        QStringList line = blankFields(33);
+        line[0] = "股票";
+        line[2] = "15.00";
+        QStringList good = blankFields(25);
+        good[24] = "16.50|13.50";
+        QStringList bad = good;
+        bad[24] = "16.50|13.40";
+        const auto limitsAfter = [&](const QString &text) { return Orvel::parseQuotes(text).value("sh600000").priceLimits; };
+        // Info lines apply after all lines are read, whether they come before or after the quote.
+        QVERIFY(limitsAfter(statement("sh600000_i", good) + statement("sh600000", line)));
+        QVERIFY(!limitsAfter(statement("sh600000_i", good) + statement("sh600000", line) + statement("sh600000_i", bad)));
+        QVERIFY(limitsAfter(statement("sh600000_i", bad) + statement("sh600000", line) + statement("sh600000_i", good)));
     }
 
     void noInputBreaksTheParser()

@@ -32,6 +32,11 @@ private slots:
         QTest::newRow("bare exponent") << "1e" << false << 0.0;
         QTest::newRow("sign only") << "-" << false << 0.0;
         QTest::newRow("full-width digit") << QString::fromUtf8("１") << false << 0.0;
+        QTest::newRow("fifteen digits") << "123456789012.345" << true << 123456789012.345;
+        QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+        QTest::newRow("long fraction") << "0.1000000000000000055511151231257827" << true << 0.1;
+        QTest::newRow("negative zero") << "-0" << true << -0.0;
+        QTest::newRow("sign then exponent") << "-1e3" << true << -1000.0;
     }
 
     void strictNumber()
@@ -73,7 +78,29 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, ok);
-        QCOMPARE(FixedDate::parseStamp(text, FixedDate::shanghai()).has_value(), ok);
+        const auto stamp = FixedDate::parseStamp(text, FixedDate::shanghai());
+        QCOMPARE(stamp.has_value(), ok);
+        const auto seconds = FixedDate::parseStampSeconds(text, FixedDate::shanghai());
+        QCOMPARE(seconds, stamp ? std::optional(stamp->toSecsSinceEpoch()) : std::nullopt);
+    }
+
+    void newYorkStampsFollowTheZoneRulesInAnyOrder()
+    {
+        // Stamps around both changes of 2026 (Mar 8 07:00 UTC, Nov 1 06:00 UTC), asked for
+        // forwards, backwards and across years, each as the zone rules give it.
+        const qint64 spring = 1'772'953'200;
+        const qint64 autumn = 1'793'512'800;
+        const qint64 instants[] = {spring - 1, spring,     spring + 1, spring - 1, autumn,        autumn - 1,
+                                   spring,     autumn + 1, 0,          autumn,     spring - 86400, 2'000'000'000};
+        for (qint64 instant : instants) {
+            const QDateTime utc = QDateTime::fromSecsSinceEpoch(instant, Qt::UTC);
+            const QString expected = utc.toTimeZone(FixedDate::newYork()).toString("yyyy-MM-dd HH:mm:ss");
+            QCOMPARE(FixedDate::formatStamp(instant, FixedDate::newYork()), expected);
+        }
+        QCOMPARE(FixedDate::formatStamp(spring - 1, FixedDate::newYork()), QString("2026-03-08 01:59:59"));
+        QCOMPARE(FixedDate::formatStamp(spring, FixedDate::newYork()), QString("2026-03-08 03:00:00"));
+        QCOMPARE(FixedDate::formatStamp(autumn - 1, FixedDate::newYork()), QString("2026-11-01 01:59:59"));
+        QCOMPARE(FixedDate::formatStamp(autumn, FixedDate::newYork()), QString("2026-11-01 01:00:00"));
     }
 
     void stampsConvertBetweenZones()
