@@ -1,6 +1,6 @@
 #include "QuoteBuilders.h"
-#include "feeds/ContractHistoryData.h"
 #include "platform/FixedDate.h"
+#include "sources/chartdata/ContractHistoryData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "feeds/TechnicalIndicators.h"
+#include "sources/indicators/TechnicalIndicators.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

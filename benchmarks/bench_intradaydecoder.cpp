@@ -1,4 +1,4 @@
-#include "feeds/IntradayDecoder.h"
+#include "sources/decoder/IntradayDecoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "feeds/IntradayMergeState.h"
-#include "feeds/IntradayTimeline.h"
+#include "market/sessions/IntradayTimeline.h"
+#include "sources/intraday/IntradayMergeState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "feeds/IntradayTimeline.h"
+#include "market/sessions/IntradayTimeline.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "QuoteBuilders.h"
-#include "model/LiveCandleState.h"
-#include "model/LiveCandles.h"
 #include "platform/FixedDate.h"
+#include "sources/candles/LiveCandleState.h"
+#include "sources/candles/LiveCandles.h"
 
 #include <benchmark/benchmark.h>
 

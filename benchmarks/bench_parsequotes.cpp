@@ -1,4 +1,4 @@
-#include "model/OrvelQuoteList.h"
+#include "sources/quotes/OrvelQuoteList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Candle.h"
+#include "market/series/Candle.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/MarketError.h"
-#include "model/OrvelRequestFailure.h"
+#include "market/quotes/MarketError.h"
 #include "platform/Cancellation.h"
 #include "platform/JsonFields.h"
+#include "sources/gate/OrvelRequestFailure.h"
 
 #include <QString>
 #include <exception>

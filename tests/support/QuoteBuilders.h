@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Quote.h"
+#include "market/quotes/Quote.h"
 
 #include <QString>
 

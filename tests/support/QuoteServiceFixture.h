@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeQuoteService.h"
-#include "feeds/YahooIndex.h"
-#include "model/OrvelRequestGate.h"
 #include "platform/DeploymentConfig.h"
+#include "sources/gate/OrvelRequestGate.h"
+#include "sources/yahoo/YahooIndex.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feeds/IntradaySeries.h"
+#include "market/series/IntradaySeries.h"
 
 #include <QString>
 #include <QStringList>

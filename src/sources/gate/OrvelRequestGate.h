@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Cancellation.h"
+#include "platform/Clock.h"
+#include "platform/InFlightRequests.h"
+#include "sources/gate/OrvelConnectionHealth.h"
+#include "sources/gate/OrvelConnectionIssue.h"
+#include "sources/gate/RefreshBackoff.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+class HttpSession;
+
+// Every GET to a quote service passes here: identical addresses in flight share one
+// request, a failing address backs off (2, 4 … 60 s or what the service asks), a long
+// refusal pauses the whole host, and every failure is kept per host and path for the
+// connection-health line until the same host and path succeeds again.
+class OrvelRequestGate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OrvelRequestGate(QString sourceName = QStringLiteral("Orvel"), Clock clock = systemClock(),
+                              QObject *parent = nullptr);
+    ~OrvelRequestGate() override;
+
+    // The gate of the primary quote service; tests may put another in its place.
+    static OrvelRequestGate &shared();
+    static void setShared(std::unique_ptr<OrvelRequestGate> gate);
+
+    // The body of a 200 answer, or OrvelRequestFailure; MarketError "无效行情地址" for
+    // an address that is no http(s) URL with a host; `Cancelled` when the token fires.
+    QCoro::Task<QByteArray> data(QString address, CancelToken token);
+
+    OrvelConnectionHealth health(const QDateTime &now) const;
+    OrvelConnectionHealth health() const { return health(m_clock()); }
+
+    // Cancels the requests in flight; backoffs, pauses and problems stay.
+    void invalidate() { m_requests.invalidate(); }
+
+    // The "Retry-After" header as seconds (a number, or an HTTP date), at least 1.
+    static std::optional<double> retryAfter(const std::optional<QByteArray> &value, const QDateTime &now);
+
+private:
+    struct Problem
+    {
+        OrvelConnectionIssue issue;
+        QDateTime retry;
+        QString message;
+    };
+
+    QCoro::Task<QByteArray> perform(QString address, CancelToken token);
+    [[noreturn]] void recordFailure(const QString &address, const QString &host, const QString &endpoint,
+                                    std::exception_ptr error);
+
+    HttpSession *m_session;
+    QString m_sourceName;
+    Clock m_clock;
+    InFlightRequests<QByteArray> m_requests;
+    QHash<QString, RefreshBackoff> m_backoffs;
+    QHash<QString, QDateTime> m_retryDates;
+    QHash<QString, QDateTime> m_hostRetryDates;
+    std::map<QString, Problem> m_problems; // ordered: the details list them by key
+};

@@ -1,0 +1,81 @@
+#include "market/theme/Palette.h"
+#include "market/theme/PriceFormat.h"
+
+#include <QLocale>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class TestPalette : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void coloursAreOpaqueSrgbWithTheirComponents_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<double>("red");
+        QTest::addColumn<double>("green");
+        QTest::addColumn<double>("blue");
+        QTest::newRow("bg") << Palette::bg() << 0.035 << 0.043 << 0.05;
+        QTest::newRow("red") << Palette::red() << 1.0 << 0.32 << 0.38;
+        QTest::newRow("green") << Palette::green() << 0.18 << 0.8 << 0.61;
+    }
+
+    void coloursAreOpaqueSrgbWithTheirComponents()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(double, red);
+        QFETCH(double, green);
+        QFETCH(double, blue);
+        QCOMPARE(colour, colour.toRgb()); // already plain sRGB: equality compares the colour model too
+        QVERIFY(std::abs(colour.redF() - red) < 1e-4);
+        QVERIFY(std::abs(colour.greenF() - green) < 1e-4);
+        QVERIFY(std::abs(colour.blueF() - blue) < 1e-4);
+        QCOMPARE(colour.alphaF(), 1.0f);
+    }
+
+
+    void priceFormatting_data()
+    {
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        const QString dash = QString(QChar(0x2014));
+        QTest::newRow("absent") << std::optional<double>() << 2 << dash;
+        QTest::newRow("zero") << std::optional<double>(0.0) << 2 << dash;
+        QTest::newRow("negative") << std::optional<double>(-3.2) << 2 << dash;
+        QTest::newRow("infinite") << std::optional<double>(std::numeric_limits<double>::infinity()) << 2 << dash;
+        QTest::newRow("nan") << std::optional<double>(std::nan("")) << 2 << dash;
+        QTest::newRow("two decimals") << std::optional<double>(12.5) << 2 << "12.50";
+        QTest::newRow("rounded") << std::optional<double>(3.14159) << 3 << "3.142";
+        QTest::newRow("binary value rounds down") << std::optional<double>(2.675) << 2 << "2.67";
+        QTest::newRow("no point") << std::optional<double>(7.0) << 0 << "7";
+        QTest::newRow("no grouping") << std::optional<double>(1234567.891) << 2 << "1234567.89";
+        QTest::newRow("tiny but positive") << std::optional<double>(0.001) << 2 << "0.00";
+        QTest::newRow("six decimals") << std::optional<double>(0.1234567) << 6 << "0.123457";
+    }
+
+    void priceFormatting()
+    {
+        QFETCH(std::optional<double>, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(price(value, decimals), text);
+    }
+
+    void priceDefaultsToTwoDecimalsWhateverTheLocale()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString text = price(98765.4321);
+        QLocale::setDefault(saved);
+        QCOMPARE(text, QString("98765.43"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPalette)
+#include "tst_palette.moc"

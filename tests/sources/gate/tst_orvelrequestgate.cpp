@@ -1,0 +1,268 @@
+#include "Awaited.h"
+#include "FakeQuoteService.h"
+#include "market/quotes/MarketError.h"
+#include "platform/DeploymentConfig.h"
+#include "sources/gate/OrvelRequestFailure.h"
+#include "sources/gate/OrvelRequestGate.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+// The gate on a clock the test moves, against the fake service.
+class TestOrvelRequestGate : public QObject
+{
+    Q_OBJECT
+
+    FakeQuoteService *service = nullptr;
+    std::unique_ptr<OrvelRequestGate> gate;
+    QDateTime now;
+
+    QString url(const QString &path) const { return service->baseUrl() + path; }
+
+    Outcome<QByteArray> fetch(const QString &path, CancelToken token = {})
+    {
+        return awaited(gate->data(url(path), std::move(token)));
+    }
+
+    const OrvelRequestFailure &failure(const Outcome<QByteArray> &outcome)
+    {
+        const auto *f = outcome.errorAs<OrvelRequestFailure>();
+        if (!f)
+            qFatal("expected a request failure");
+        return *f;
+    }
+
+    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+
+private slots:
+    void init()
+    {
+        service = new FakeQuoteService(this);
+        DeploymentConfig config;
+        config.set("financeHost", "https://finance.example/");
+        DeploymentConfig::setShared(config);
+        now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::utc());
+        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; });
+    }
+
+    void cleanup()
+    {
+        gate.reset();
+        delete service;
+    }
+
+    void identicalRequestsShareOneAnswerAndCarryTheGateHeaders()
+    {
+        service->route("/list=sh600519", {200, "body", {}, 50});
+        auto a = capture(gate->data(url("/list=sh600519"), {}));
+        auto b = capture(gate->data(url("/list=sh600519"), {}));
+        QCOMPARE(*awaited<QByteArray>(a).value, QByteArray("body"));
+        QCOMPARE(*awaited<QByteArray>(b).value, QByteArray("body"));
+        QCOMPARE(service->requests().size(), 1);
+        const auto &request = service->requests()[0];
+        QCOMPARE(request.header("Referer"), QByteArray("https://finance.example/"));
+        QCOMPARE(request.header("User-Agent"), QByteArray("Mozilla/5.0"));
+        QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache, no-store"));
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
+    }
+
+    void addressesThatAreNoWebAddressFailWithoutTraffic_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no host setting") << "/list=sh600519";
+        QTest::newRow("empty") << "";
+        QTest::newRow("other scheme") << "ftp://127.0.0.1/list=x";
+    }
+
+    void addressesThatAreNoWebAddressFailWithoutTraffic()
+    {
+        QFETCH(QString, address);
+        const auto outcome = awaited(gate->data(address, {}));
+        QCOMPARE(outcome.errorAs<MarketError>()->message(), QString("无效行情地址"));
+        QVERIFY(service->requests().isEmpty());
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
+    }
+
+    void anAddressThatKeepsFailingBacksOffUpToAMinute()
+    {
+        service->route("/a", {500, "x", {}, 0});
+        const QList<double> waits{2, 4, 8, 16, 32, 60, 60};
+        for (double wait : waits) {
+            const auto outcome = fetch("/a");
+            QCOMPARE(failure(outcome).retryAfter, wait);
+            QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::service);
+            QCOMPARE(failure(outcome).message, QString("Orvel行情服务暂不可用（500），自动重试"));
+            // Asked again too early: refused here, nothing sent.
+            advance(wait - 0.5);
+            const int sent = service->requests().size();
+            const auto early = fetch("/a");
+            QCOMPARE(failure(early).message, QString("行情连接恢复中，自动重试"));
+            QCOMPARE(failure(early).retryAfter, 0.5);
+            QCOMPARE(service->requests().size(), sent);
+            advance(0.5);
+        }
+        QCOMPARE(service->requests().size(), waits.size());
+    }
+
+    void anEmptyAnswerIsAFailure()
+    {
+        service->route("/a", {200, "", {}, 0});
+        QCOMPARE(failure(fetch("/a")).message, QString("Orvel返回空行情，自动重试"));
+        advance(1.9);
+        QCOMPARE(failure(fetch("/a")).message, QString("行情连接恢复中，自动重试"));
+        QCOMPARE(service->requests().size(), 1);
+    }
+
+    void refusalsPauseTheHost_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<double>("wait");
+        QTest::addColumn<int>("issue");
+        QTest::addColumn<bool>("hostPaused");
+        QTest::newRow("429 without header") << 429 << QByteArray() << 30.0 << int(OrvelConnectionIssue::limited) << true;
+        QTest::newRow("403 without header") << 403 << QByteArray() << 30.0 << int(OrvelConnectionIssue::denied) << true;
+        QTest::newRow("503 with 120") << 503 << QByteArray("120") << 120.0 << int(OrvelConnectionIssue::service) << true;
+        QTest::newRow("404 with 45") << 404 << QByteArray("45") << 45.0 << int(OrvelConnectionIssue::service) << true;
+        QTest::newRow("500 plain") << 500 << QByteArray() << 2.0 << int(OrvelConnectionIssue::service) << false;
+        QTest::newRow("500 with 0") << 500 << QByteArray("0") << 2.0 << int(OrvelConnectionIssue::service) << false;
+        QTest::newRow("429 with date") << 429 << QByteArray("Wed, 16 Dec 2026 10:01:30 GMT") << 90.0
+                                       << int(OrvelConnectionIssue::limited) << true;
+    }
+
+    void refusalsPauseTheHost()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(double, wait);
+        QFETCH(int, issue);
+        QFETCH(bool, hostPaused);
+        FakeQuoteService::Response response{status, "no", {}, 0};
+        if (!retryAfter.isEmpty())
+            response.headers.append({"Retry-After", retryAfter});
+        service->route("/a", response);
+        service->route("/b", {200, "ok", {}, 0});
+
+        const auto outcome = fetch("/a");
+        QCOMPARE(failure(outcome).retryAfter, wait);
+        QCOMPARE(int(failure(outcome).issue), issue);
+
+        const auto other = fetch("/b");
+        if (hostPaused) {
+            QCOMPARE(failure(other).message, QString("行情连接恢复中，自动重试"));
+            QCOMPARE(failure(other).issue, OrvelConnectionIssue::service); // its own problem: none yet
+            QCOMPARE(service->requests().size(), 1);
+        } else {
+            QCOMPARE(*other.value, QByteArray("ok"));
+        }
+    }
+
+    void aSuccessClearsTheProblem()
+    {
+        service->route("/a", {500, "x", {}, 0});
+        fetch("/a?x=1");
+        QVERIFY(!gate->health().summary.isEmpty());
+        advance(2);
+        service->route("/a", {200, "ok", {}, 0});
+        // Another query of the same host and path clears the problem too.
+        QCOMPARE(*fetch("/a?x=2").value, QByteArray("ok"));
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
+    }
+
+    void aLongSilenceStartsTheBackoffOver()
+    {
+        service->route("/a", {500, "x", {}, 0});
+        QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
+        advance(2);
+        QCOMPARE(failure(fetch("/a")).retryAfter, 4.0);
+        advance(4 + 300.5);
+        QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
+    }
+
+    void healthListsIssuesInTheirOrderAndTheEarliestRetry()
+    {
+        service->route("/s", {500, "x", {}, 0});
+        service->route("/l", {429, "x", {{"Retry-After", "5"}}, 0});
+        fetch("/s");
+        fetch("/l");
+        const QString host = "127.0.0.1";
+        OrvelConnectionHealth health = gate->health(now.addMSecs(1800));
+        QCOMPARE(health.summary, QString("接口限流 / 行情服务异常 · 1 秒后重试"));
+        QCOMPARE(health.details, host + "/l：Orvel行情服务暂不可用（429），自动重试\n" + host
+                                     + "/s：Orvel行情服务暂不可用（500），自动重试");
+        QCOMPARE(gate->health(now.addSecs(10)).summary, QString("接口限流 / 行情服务异常 · 正在重试"));
+        QCOMPARE(gate->health(now).summary, QString("接口限流 / 行情服务异常 · 2 秒后重试"));
+    }
+
+    void aTransportFailureIsANetworkIssue()
+    {
+        quint16 port = 0;
+        {
+            FakeQuoteService closed;
+            port = QUrl(closed.baseUrl()).port();
+        }
+        const auto outcome = awaited(gate->data(QStringLiteral("http://127.0.0.1:%1/x").arg(port), {}));
+        QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
+        QCOMPARE(failure(outcome).retryAfter, 2.0);
+        QVERIFY(gate->health().summary.startsWith("网络异常"));
+    }
+
+    void aCancelledRequestIsNeverRecorded()
+    {
+        service->route("/slow", {500, "x", {}, 300});
+        CancelSource source;
+        auto pending = capture(gate->data(url("/slow"), source.token()));
+        QTest::qWait(30);
+        source.cancel();
+        QVERIFY(awaited<QByteArray>(pending).cancelled());
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
+        service->route("/slow", {200, "ok", {}, 0});
+        QCOMPARE(*fetch("/slow").value, QByteArray("ok"));
+    }
+
+    void aGateThatDiesCancelsItsCallers()
+    {
+        service->route("/slow", {200, "ok", {}, 300});
+        auto pending = capture(gate->data(url("/slow"), {}));
+        QTest::qWait(20);
+        gate.reset();
+        QVERIFY(awaited<QByteArray>(pending).cancelled());
+    }
+
+    void retryAfterReadsNumbersAndDates_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("number") << QByteArray("5") << true << 5.0;
+        QTest::newRow("zero") << QByteArray("0") << true << 1.0;
+        QTest::newRow("negative") << QByteArray("-5") << true << 1.0;
+        QTest::newRow("leading blank") << QByteArray(" 5") << false << 0.0;
+        QTest::newRow("future date") << QByteArray("Wed, 16 Dec 2026 10:02:00 GMT") << true << 120.0;
+        QTest::newRow("past date") << QByteArray("Wed, 16 Dec 2026 09:00:00 GMT") << true << 1.0;
+        QTest::newRow("garbage") << QByteArray("soon") << false << 0.0;
+        QTest::newRow("huge") << QByteArray("1e300") << true << 1e300;
+    }
+
+    void retryAfterReadsNumbersAndDates()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, present);
+        QFETCH(double, seconds);
+        const auto value = OrvelRequestGate::retryAfter(header, now);
+        QCOMPARE(value.has_value(), present);
+        if (present)
+            QCOMPARE(*value, seconds);
+        QVERIFY(!OrvelRequestGate::retryAfter(std::nullopt, now));
+    }
+
+    void aHugeWaitDoesNotBreakTheHealthLine()
+    {
+        service->route("/a", {503, "x", {{"Retry-After", "1e300"}}, 0});
+        QCOMPARE(failure(fetch("/a")).retryAfter, 1e300);
+        QVERIFY(gate->health().summary.endsWith(" 秒后重试"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrvelRequestGate)
+#include "tst_orvelrequestgate.moc"

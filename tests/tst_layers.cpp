@@ -1,0 +1,149 @@
+// The folders under src/ are layers. A file includes only from its own layer and the layers
+// below it, headless code never includes widget code, and the folders include each other
+// without a circle.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// Bottom to top; the first folder of a path names its layer. Files directly in src/ (the
+// application entry) belong to the top layer.
+const QStringList layerOrder{"platform", "market", "sources", "stores", "views"};
+
+struct Include
+{
+    QString file;   // relative to src/
+    QString target; // relative to src/
+};
+
+int layerOf(const QString &path)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    if (slash < 0)
+        return int(layerOrder.size()) - 1;
+    return int(layerOrder.indexOf(path.left(slash)));
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+bool isWidgetCode(const QString &path) { return path.startsWith(u"ui/") || path.contains(u"/ui/"); }
+
+QList<Include> includesUnder(const QString &root)
+{
+    static const QRegularExpression directive(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
+                                              QRegularExpression::MultilineOption);
+    QList<Include> result;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString relative = path.mid(root.size() + 1);
+        auto matches = directive.globalMatch(text);
+        while (matches.hasNext()) {
+            const QString target = matches.next().captured(1);
+            // Generated files (moc output) are no part of the layering.
+            if (QFile::exists(root + u'/' + target))
+                result.append({relative, target});
+        }
+    }
+    return result;
+}
+
+// One circle of the folder graph as "a -> b -> a", or empty.
+QString circleIn(const QHash<QString, QSet<QString>> &edges)
+{
+    enum State { Unseen, Open, Done };
+    QHash<QString, State> state;
+    QStringList path;
+    QString found;
+    std::function<bool(const QString &)> visit = [&](const QString &node) {
+        state[node] = Open;
+        path.append(node);
+        for (const QString &next : edges.value(node)) {
+            if (state.value(next) == Open) {
+                found = (path.mid(path.indexOf(next)) << next).join(u" -> ");
+                return true;
+            }
+            if (state.value(next) == Unseen && visit(next))
+                return true;
+        }
+        path.removeLast();
+        state[node] = Done;
+        return false;
+    };
+    QStringList nodes = edges.keys();
+    nodes.sort();
+    for (const QString &node : nodes)
+        if (state.value(node) == Unseen && visit(node))
+            return found;
+    return {};
+}
+
+} // namespace
+
+class TestLayers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyFolderIsALayer()
+    {
+        const QDir src(QStringLiteral(SOURCE_DIR));
+        for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY2(layerOrder.contains(folder), qPrintable("src/" + folder + " is no layer"));
+    }
+
+    void includesPointDown()
+    {
+        QStringList faults;
+        for (const Include &include : includesUnder(QStringLiteral(SOURCE_DIR))) {
+            if (layerOf(include.target) > layerOf(include.file))
+                faults << include.file + " includes " + include.target + " from a higher layer";
+            if (isWidgetCode(include.target) && !isWidgetCode(include.file))
+                faults << include.file + " is headless but includes the widget code " + include.target;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void foldersIncludeEachOtherWithoutACircle()
+    {
+        QHash<QString, QSet<QString>> edges;
+        for (const Include &include : includesUnder(QStringLiteral(SOURCE_DIR))) {
+            const QString from = folderOf(include.file), to = folderOf(include.target);
+            if (from != to)
+                edges[from].insert(to);
+        }
+        const QString circle = circleIn(edges);
+        QVERIFY2(circle.isEmpty(), qPrintable("folders include each other in a circle: " + circle));
+    }
+
+    // The check itself: a file reaching up, and a circle, are found.
+    void theCheckFindsFaults()
+    {
+        QCOMPARE(layerOf("market/quotes/Quote.h"), 1);
+        QCOMPARE(layerOf("main.cpp"), int(layerOrder.size()) - 1);
+        QVERIFY(layerOf("sources/gate/OrvelRequest.h") > layerOf("platform/Clock.h"));
+        QVERIFY(isWidgetCode("views/charts/ui/CandleChart.h"));
+        QVERIFY(!isWidgetCode("views/charts/CandleCrosshair.h"));
+        QHash<QString, QSet<QString>> edges{{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}};
+        QCOMPARE(circleIn(edges), QStringLiteral("a -> b -> c -> a"));
+        edges["c"].clear();
+        QVERIFY(circleIn(edges).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
