@@ -1,0 +1,233 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// Stored in the file: never renumber.
+enum class Kind : int { Flag = 0, Integer = 1, Number = 2, Text = 3, Texts = 4, Integers = 5, Dictionary = 6, Data = 7 };
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("settings-%1").arg(counter.fetch_add(1));
+}
+
+QByteArray encodeNumber(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    QByteArray bytes(sizeof bits, Qt::Uninitialized);
+    qToLittleEndian(bits, bytes.data());
+    return bytes;
+}
+
+std::optional<double> decodeNumber(const QByteArray &bytes)
+{
+    if (bytes.size() != sizeof(quint64))
+        return std::nullopt;
+    const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+struct Encoded
+{
+    Kind kind;
+    QByteArray bytes;
+};
+
+Encoded encode(const SettingsStore::Value &value)
+{
+    struct Visitor
+    {
+        Encoded operator()(bool v) const { return {Kind::Flag, v ? "1" : "0"}; }
+        Encoded operator()(qint64 v) const { return {Kind::Integer, QByteArray::number(v)}; }
+        Encoded operator()(double v) const { return {Kind::Number, encodeNumber(v)}; }
+        Encoded operator()(const QString &v) const { return {Kind::Text, v.toUtf8()}; }
+        Encoded operator()(const QStringList &v) const
+        {
+            return {Kind::Texts, QJsonDocument(QJsonArray::fromStringList(v)).toJson(QJsonDocument::Compact)};
+        }
+        Encoded operator()(const QList<qint64> &v) const
+        {
+            // Decimal text: JSON numbers would lose integers beyond 2^53.
+            QByteArrayList parts;
+            for (qint64 n : v)
+                parts.append(QByteArray::number(n));
+            return {Kind::Integers, parts.join(',')};
+        }
+        Encoded operator()(const SettingsStore::TextDictionary &v) const
+        {
+            QJsonObject object;
+            for (auto it = v.begin(); it != v.end(); ++it)
+                object.insert(it.key(), it.value());
+            return {Kind::Dictionary, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+        }
+        Encoded operator()(const QByteArray &v) const { return {Kind::Data, v}; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+// None for bytes that no write of ours produces (a damaged or foreign row).
+std::optional<SettingsStore::Value> decode(int kind, const QByteArray &bytes)
+{
+    switch (Kind(kind)) {
+    case Kind::Flag:
+        if (bytes == "1" || bytes == "0")
+            return SettingsStore::Value(bytes == "1");
+        return std::nullopt;
+    case Kind::Integer: {
+        bool ok = false;
+        const qint64 n = bytes.toLongLong(&ok);
+        return ok ? std::optional<SettingsStore::Value>(n) : std::nullopt;
+    }
+    case Kind::Number:
+        if (auto n = decodeNumber(bytes))
+            return SettingsStore::Value(*n);
+        return std::nullopt;
+    case Kind::Text:
+        return SettingsStore::Value(QString::fromUtf8(bytes));
+    case Kind::Texts: {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isArray())
+            return std::nullopt;
+        QStringList list;
+        for (const QJsonValue &item : document.array()) {
+            if (!item.isString())
+                return std::nullopt;
+            list.append(item.toString());
+        }
+        return SettingsStore::Value(list);
+    }
+    case Kind::Integers: {
+        QList<qint64> list;
+        if (bytes.isEmpty())
+            return SettingsStore::Value(list);
+        for (const QByteArray &part : bytes.split(',')) {
+            bool ok = false;
+            list.append(part.toLongLong(&ok));
+            if (!ok)
+                return std::nullopt;
+        }
+        return SettingsStore::Value(list);
+    }
+    case Kind::Dictionary: {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isObject())
+            return std::nullopt;
+        SettingsStore::TextDictionary dictionary;
+        const QJsonObject object = document.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isString())
+                return std::nullopt;
+            dictionary.insert(it.key(), it.value().toString());
+        }
+        return SettingsStore::Value(dictionary);
+    }
+    case Kind::Data:
+        return SettingsStore::Value(bytes);
+    }
+    return std::nullopt;
+}
+
+void execute(QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw SettingsStoreError(query.lastError().text());
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString connection) : m_connection(std::move(connection)) {}
+
+SettingsStore::~SettingsStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath()))
+        throw SettingsStoreError(QStringLiteral("cannot create %1").arg(file.absolutePath()));
+    return openAt(file.absoluteFilePath(), false);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory()
+{
+    return openAt(QStringLiteral(":memory:"), true);
+}
+
+QString SettingsStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/market-terminal/settings.sqlite");
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openAt(const QString &path, bool inMemory)
+{
+    // The store owns the connection from here on, so a failure below removes it again.
+    std::unique_ptr<SettingsStore> store(new SettingsStore(nextConnectionName()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), store->m_connection);
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw SettingsStoreError(db.lastError().text());
+    if (!inMemory) {
+        // WAL with full syncs: every commit is on disk when the write returns.
+        execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    }
+    execute(db, QStringLiteral("CREATE TABLE IF NOT EXISTS settings ("
+                               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB NOT NULL)"));
+    execute(db, QStringLiteral("SELECT key, kind, value FROM settings LIMIT 0"));
+    return store;
+}
+
+std::optional<SettingsStore::Value> SettingsStore::value(const QString &key) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT kind, value FROM settings WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return decode(query.value(0).toInt(), query.value(1).toByteArray());
+}
+
+bool SettingsStore::set(const QString &key, const Value &value)
+{
+    const Encoded encoded = encode(value);
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO settings (key, kind, value) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"));
+    query.addBindValue(key);
+    query.addBindValue(int(encoded.kind));
+    // A null QByteArray would bind as SQL NULL.
+    query.addBindValue(encoded.bytes.isNull() ? QByteArray("") : encoded.bytes);
+    return query.exec();
+}
+
+bool SettingsStore::remove(const QString &key)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("DELETE FROM settings WHERE key = ?"));
+    query.addBindValue(key);
+    return query.exec();
+}

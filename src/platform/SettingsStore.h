@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+// The file could not be opened or set up as a settings store.
+class SettingsStoreError : public std::runtime_error
+{
+public:
+    explicit SettingsStoreError(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
+
+// Everything the user sets, as typed values under text keys, in one SQLite file.
+// The type is stored with the value, so a key read as another type gives none: a flag
+// is never mistaken for an integer. Each key is one row and each write one committed
+// transaction, so a write is durable at once and touches only its own key (a 27 MB
+// value is never rewritten by a change beside it). Keys and values are always bound,
+// never part of the SQL text. Main thread only.
+class SettingsStore
+{
+public:
+    using TextDictionary = QMap<QString, QString>;
+    using Value = std::variant<bool, qint64, double, QString, QStringList, QList<qint64>, TextDictionary, QByteArray>;
+
+    // The file at `path`, created with its folder when missing. SettingsStoreError when
+    // it cannot be opened or is no settings store.
+    static std::unique_ptr<SettingsStore> open(const QString &path);
+    // A store that lives as long as the object: for tests and as a last resort.
+    static std::unique_ptr<SettingsStore> inMemory();
+    // "market-terminal/settings.sqlite" in the user's XDG data folder.
+    static QString defaultPath();
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // The stored value whatever its type; none when the key is missing.
+    std::optional<Value> value(const QString &key) const;
+    bool contains(const QString &key) const { return value(key).has_value(); }
+
+    // Typed reads: none when the key is missing or holds another type.
+    std::optional<bool> flag(const QString &key) const { return as<bool>(key); }
+    std::optional<qint64> integer(const QString &key) const { return as<qint64>(key); }
+    std::optional<double> number(const QString &key) const { return as<double>(key); }
+    std::optional<QString> text(const QString &key) const { return as<QString>(key); }
+    std::optional<QStringList> texts(const QString &key) const { return as<QStringList>(key); }
+    std::optional<QList<qint64>> integers(const QString &key) const { return as<QList<qint64>>(key); }
+    std::optional<TextDictionary> textDictionary(const QString &key) const { return as<TextDictionary>(key); }
+    std::optional<QByteArray> data(const QString &key) const { return as<QByteArray>(key); }
+
+    // False when the write did not reach the file; the stored value is then unchanged.
+    bool set(const QString &key, const Value &value);
+    bool remove(const QString &key);
+
+private:
+    explicit SettingsStore(QString connection);
+    static std::unique_ptr<SettingsStore> openAt(const QString &path, bool inMemory);
+    template <typename T>
+    std::optional<T> as(const QString &key) const
+    {
+        auto stored = value(key);
+        if (!stored || !std::holds_alternative<T>(*stored))
+            return std::nullopt;
+        return std::get<T>(std::move(*stored));
+    }
+
+    QString m_connection;
+};
