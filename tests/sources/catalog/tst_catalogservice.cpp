@@ -125,6 +125,7 @@ private slots:
         QTest::newRow("element not an object") << QByteArray(R"([{"symbol": "sh600519", "name": "x"}, "sh600000"])")
                                                << "目录返回格式异常";
         QTest::newRow("not JSON") << QByteArray("[{") << "json";
+        QTest::newRow("top-level fragment") << QByteArray("5") << "json";
         QTest::newRow("empty array") << QByteArray("[]") << "no error";
     }
 
