@@ -47,6 +47,24 @@ inline bool containsColour(const QImage &image, const QRect &area, const QColor 
     return false;
 }
 
+// The pixel of `area` with the highest channel sum: the core of a text's strokes. Small text
+// rarely covers a whole pixel, so it is a few steps short of the text colour.
+inline QColor brightest(const QImage &image, const QRect &area)
+{
+    QColor best;
+    int bestSum = -1;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() + colour.green() + colour.blue() > bestSum) {
+                bestSum = colour.red() + colour.green() + colour.blue();
+                best = colour;
+            }
+        }
+    return best;
+}
+
 #define QCOMPARE_COLOUR(actual, expected)                                                                    \
     QVERIFY2(near((actual), (expected)),                                                                      \
              qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(expected)))
