@@ -15,6 +15,7 @@ QMarginsF limitUpMargins()
 
 void limitUpPrice(QPainter &painter, const QRectF &textRect, bool enabled)
 {
+    // Whole pixels, so the box's edges are sharp and cover every pixel the text touches.
     if (enabled)
-        painter.fillRect(textRect + limitUpMargins(), limitUpRed());
+        painter.fillRect((textRect + limitUpMargins()).toAlignedRect(), limitUpRed());
 }
