@@ -2,6 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
@@ -23,10 +24,7 @@ void ShortcutHint::setKeys(const QString &keys)
 void ShortcutHint::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.06));
-    painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    fillRounded(painter, rect(), 3, white(0.06));
     painter.setPen(Palette::muted());
     painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextSingleLine, m_keys);
 }

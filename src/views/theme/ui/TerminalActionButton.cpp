@@ -2,6 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
@@ -33,9 +34,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(m_base, m_tinted ? 0.09 : 0.045));
-        painter.drawRoundedRect(box, 5, 5);
+        fillRounded(painter, box, 5, faded(m_base, m_tinted ? 0.09 : 0.045));
         // Stroked inside the edge: the half-width pen runs a quarter point in.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(faded(m_base, 0.12), 0.5));

@@ -1,6 +1,7 @@
 #include "views/theme/ui/TerminalButton.h"
 
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -30,10 +31,7 @@ void TerminalButton::paintEvent(QPaintEvent *)
     if (opacity == 0)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(opacity));
-    painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    fillRounded(painter, rect(), 5, white(opacity));
 }
 
 void TerminalButton::enterEvent(QEnterEvent *event)

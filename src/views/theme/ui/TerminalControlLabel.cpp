@@ -2,6 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/SymbolView.h"
@@ -96,8 +97,5 @@ void TerminalControlLabel::paintEvent(QPaintEvent *)
     if (!m_active)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(faded(Palette::accent(), 0.08));
-    painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    fillRounded(painter, rect(), 5, faded(Palette::accent(), 0.08));
 }

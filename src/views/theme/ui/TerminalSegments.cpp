@@ -2,6 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/TerminalButton.h"
 
@@ -32,12 +33,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (m_selected) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(faded(Palette::accent(), 0.1));
-            painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        }
+        if (m_selected)
+            fillRounded(painter, rect(), 5, faded(Palette::accent(), 0.1));
         painter.setPen(m_selected ? Palette::accent() : white(0.8));
         const QRect inner = rect().adjusted(8, 0, -8, 0);
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
@@ -96,8 +93,5 @@ void TerminalSegments::showSelection()
 void TerminalSegments::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.035));
-    painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    fillRounded(painter, rect(), 7, white(0.035));
 }

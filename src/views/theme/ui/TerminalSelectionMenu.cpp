@@ -2,6 +2,7 @@
 
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
 #include "views/theme/Symbol.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
@@ -72,10 +73,7 @@ void TerminalSelectionMenu::openMenu()
 void TerminalSelectionMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.07));
-    painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    fillRounded(painter, rect(), 5, white(0.07));
 
     const QColor colour = white(0.88);
     const QRect text(padding, 0, std::max(0, width() - 2 * padding - gap - chevron), height());
