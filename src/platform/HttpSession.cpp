@@ -28,6 +28,16 @@ bool isStatusError(QNetworkReply::NetworkError error)
            || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
+// A body Qt has not decoded must be as long as its announced length.
+bool shorterThanAnnounced(const QNetworkReply &reply, qsizetype received)
+{
+    if (reply.hasRawHeader("Content-Encoding"))
+        return false;
+    bool ok = false;
+    const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok && received < announced;
+}
+
 } // namespace
 
 std::optional<QByteArray> HttpResponse::header(QByteArrayView name) const
@@ -105,14 +115,20 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     if (error == QNetworkReply::OperationCanceledError)
         throw NetworkError(QStringLiteral("请求超时。"), true);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // An error status is still an answer; a transfer that broke off after the head (closed
-    // early, reset, a body shorter than announced) is not, even though it carries a status.
-    if (error != QNetworkReply::NoError && (!status.isValid() || !isStatusError(error)))
-        throw NetworkError(reply->errorString(), false);
-
     HttpResponse response;
     response.status = status.toInt();
     response.body = reply->readAll();
     response.headers = reply->rawHeaderPairs();
+    // An error status is still an answer, and so is a redirect Qt could not follow; a transfer
+    // that broke off after the head (closed early, reset, a body shorter than announced) is not,
+    // even though it carries a status.
+    const bool redirect = response.status >= 300 && response.status < 400;
+    const bool answered = status.isValid() && (isStatusError(error) || redirect);
+    if (error != QNetworkReply::NoError && !answered)
+        throw NetworkError(reply->errorString(), false);
+    // After an error status Qt may report the status instead of the cut that followed it. The
+    // body of a redirect is never read.
+    if (!redirect && shorterThanAnnounced(*reply, response.body.size()))
+        throw NetworkError(QStringLiteral("Connection closed"), false);
     co_return response;
 }

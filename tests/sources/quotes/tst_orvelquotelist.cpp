@@ -340,6 +340,32 @@ private slots:
         QCOMPARE(service->requests().size(), 2);
     }
 
+    void whenBothSourcesFailTheLastFailureIsThrown_data()
+    {
+        QTest::addColumn<int>("listDelay");
+        QTest::addColumn<int>("yahooDelay");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Yahoo fails last") << 0 << 150 << "Yahoo Finance行情服务暂不可用（503），自动重试";
+        QTest::newRow("the list fails last") << 150 << 0 << "Orvel行情服务暂不可用（500），自动重试";
+    }
+
+    void whenBothSourcesFailTheLastFailureIsThrown()
+    {
+        QFETCH(int, listDelay);
+        QFETCH(int, yahooDelay);
+        QFETCH(QString, message);
+        service->setFallback([=](const FakeQuoteService::Request &request) {
+            if (request.path.startsWith("/list="))
+                return FakeQuoteService::Response{500, "down", {}, listDelay};
+            return FakeQuoteService::Response{503, "busy", {}, yahooDelay};
+        });
+        const auto outcome = awaited(Orvel::quotes({"sh600519", "gb_nxtq"}, {}));
+        const auto *failure = outcome.errorAs<OrvelRequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->message, message);
+        QCOMPARE(service->requests().size(), 2);
+    }
+
     void cancellationIsNeverAMarketError()
     {
         service->setFallback([](const FakeQuoteService::Request &) {
