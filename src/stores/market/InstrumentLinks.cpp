@@ -70,12 +70,8 @@ void InstrumentLinks::save(SettingsStore &preferences) const
 QJsonObject InstrumentLinks::toJson() const
 {
     QJsonObject table;
-    for (auto it = items.cbegin(); it != items.cend(); ++it) {
-        QJsonArray targets;
-        for (const Instrument &target : it.value())
-            targets.append(target.toJson());
-        table.insert(it.key(), targets);
-    }
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        table.insert(it.key(), JsonFields::arrayOf(it.value()));
     return {{QStringLiteral("items"), table}};
 }
 
@@ -86,12 +82,7 @@ InstrumentLinks InstrumentLinks::fromJson(const QJsonObject &object)
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         if (!it.value().isArray())
             throw JsonDecodeError(QStringLiteral("the links of a source are not a list"));
-        QList<Instrument> &targets = links.items[it.key()];
-        for (const QJsonValue &target : it.value().toArray()) {
-            if (!target.isObject())
-                throw JsonDecodeError(QStringLiteral("a linked instrument is not an object"));
-            targets.append(Instrument::fromJson(target.toObject()));
-        }
+        links.items.insert(it.key(), JsonFields::listOf<Instrument>(it.value().toArray()));
     }
     return links;
 }

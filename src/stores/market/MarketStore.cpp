@@ -1,8 +1,8 @@
 #include "stores/market/MarketStore.h"
 
+#include "platform/JsonFields.h"
 #include "stores/app/AppChannel.h"
 
-#include <QJsonArray>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(marketStoreLog, "terminal.marketstore")
@@ -17,10 +17,7 @@ MarketStore::MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader, QO
 
 void MarketStore::save()
 {
-    QJsonArray instruments;
-    for (const Instrument &instrument : m_instruments)
-        instruments.append(instrument.toJson());
-    writeJson(QStringLiteral("instruments"), QJsonDocument(instruments));
+    writeJson(QStringLiteral("instruments"), QJsonDocument(JsonFields::arrayOf(m_instruments)));
     write(QStringLiteral("favorites"), QStringList(m_favorites.cbegin(), m_favorites.cend()));
     writeJson(QStringLiteral("watchlistGroups"), QJsonDocument(WatchlistGroup::toJson(m_groups)));
     write(QStringLiteral("favoriteOrder"), m_favoriteOrder);

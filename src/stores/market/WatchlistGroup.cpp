@@ -26,19 +26,10 @@ WatchlistGroup WatchlistGroup::fromJson(const QJsonObject &object)
 
 QJsonArray WatchlistGroup::toJson(const QList<WatchlistGroup> &groups)
 {
-    QJsonArray array;
-    for (const WatchlistGroup &group : groups)
-        array.append(group.toJson());
-    return array;
+    return JsonFields::arrayOf(groups);
 }
 
 QList<WatchlistGroup> WatchlistGroup::fromJson(const QJsonArray &array)
 {
-    QList<WatchlistGroup> groups;
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            throw JsonDecodeError(QStringLiteral("a group is not an object"));
-        groups.append(fromJson(element.toObject()));
-    }
-    return groups;
+    return JsonFields::listOf<WatchlistGroup>(array);
 }
