@@ -113,66 +113,66 @@ public:
 
     // ---- Published fields: getters and plain setters --------------------------------------
     const QList<Instrument> &instruments() const { return m_instruments; }
-    void setInstruments(QList<Instrument> value) { publish(m_instruments, std::move(value), &MarketStore::instrumentsChanged); }
+    void setInstruments(QList<Instrument> value);
     const QList<Instrument> &browsingInstruments() const { return m_browsingInstruments; }
-    void setBrowsingInstruments(QList<Instrument> value) { publish(m_browsingInstruments, std::move(value), &MarketStore::browsingInstrumentsChanged); }
+    void setBrowsingInstruments(QList<Instrument> value);
     const QList<Instrument> &productInstruments() const { return m_productInstruments; }
-    void setProductInstruments(QList<Instrument> value) { publish(m_productInstruments, std::move(value), &MarketStore::productInstrumentsChanged); }
+    void setProductInstruments(QList<Instrument> value);
     const OptionalInstrument &productComparisonInstrument() const { return m_productComparisonInstrument; }
-    void setProductComparisonInstrument(OptionalInstrument value) { publish(m_productComparisonInstrument, std::move(value), &MarketStore::productComparisonInstrumentChanged); }
+    void setProductComparisonInstrument(OptionalInstrument value);
     const OptionalInstrument &extendedInstrument() const { return m_extendedInstrument; }
-    void setExtendedInstrument(OptionalInstrument value) { publish(m_extendedInstrument, std::move(value), &MarketStore::extendedInstrumentChanged); }
+    void setExtendedInstrument(OptionalInstrument value);
     const QString &selected() const { return m_selected; }
-    void setSelected(QString value) { publish(m_selected, std::move(value), &MarketStore::selectedChanged); }
+    void setSelected(QString value);
     const InstrumentLinks &instrumentLinks() const { return m_instrumentLinks; }
-    void setInstrumentLinks(InstrumentLinks value) { publish(m_instrumentLinks, std::move(value), &MarketStore::instrumentLinksChanged); }
+    void setInstrumentLinks(InstrumentLinks value);
     const OptionalInstrument &relatedOrigin() const { return m_relatedOrigin; }
-    void setRelatedOrigin(OptionalInstrument value) { publish(m_relatedOrigin, std::move(value), &MarketStore::relatedOriginChanged); }
+    void setRelatedOrigin(OptionalInstrument value);
     const QStringList &benchmarkSymbols() const { return m_benchmarkSymbols; }
-    void setBenchmarkSymbols(QStringList value) { publish(m_benchmarkSymbols, std::move(value), &MarketStore::benchmarkSymbolsChanged); }
+    void setBenchmarkSymbols(QStringList value);
 
     const QuoteTable &quotes() const { return m_quotes; }
-    void setQuotes(QuoteTable value) { publish(m_quotes, std::move(value), &MarketStore::quotesChanged); }
+    void setQuotes(QuoteTable value);
     const OptionalText &error() const { return m_error; }
-    void setError(OptionalText value) { publish(m_error, std::move(value), &MarketStore::errorChanged); }
+    void setError(OptionalText value);
     const OrvelConnectionHealth &connectionHealth() const { return m_connectionHealth; }
-    void setConnectionHealth(OrvelConnectionHealth value) { publish(m_connectionHealth, std::move(value), &MarketStore::connectionHealthChanged); }
+    void setConnectionHealth(OrvelConnectionHealth value);
     double refreshInterval() const { return m_refreshInterval; }
-    void setRefreshInterval(double value) { publish(m_refreshInterval, value, &MarketStore::refreshIntervalChanged); }
+    void setRefreshInterval(double value);
     qint64 connectionGeneration() const { return m_connectionGeneration; }
-    void setConnectionGeneration(qint64 value) { publish(m_connectionGeneration, value, &MarketStore::connectionGenerationChanged); }
+    void setConnectionGeneration(qint64 value);
     const OptionalTime &lastFetch() const { return m_lastFetch; }
-    void setLastFetch(OptionalTime value) { publish(m_lastFetch, std::move(value), &MarketStore::lastFetchChanged); }
+    void setLastFetch(OptionalTime value);
     const QSet<QString> &failedSymbols() const { return m_failedSymbols; }
-    void setFailedSymbols(QSet<QString> value) { publish(m_failedSymbols, std::move(value), &MarketStore::failedSymbolsChanged); }
+    void setFailedSymbols(QSet<QString> value);
 
     Period period() const { return m_period; }
-    void setPeriod(Period value) { publish(m_period, value, &MarketStore::periodChanged); }
+    void setPeriod(Period value);
     bool showIntraday() const { return m_showIntraday; }
-    void setShowIntraday(bool value) { publish(m_showIntraday, value, &MarketStore::showIntradayChanged); }
+    void setShowIntraday(bool value);
     const OptionalIntraday &intraday() const { return m_intraday; }
-    void setIntraday(OptionalIntraday value) { publish(m_intraday, std::move(value), &MarketStore::intradayChanged); }
+    void setIntraday(OptionalIntraday value);
     // Changed only through setMA and setIndicators, which keep them valid.
     const QList<MASetting> &maSettings() const { return m_maSettings; }
     const IndicatorSettings &indicatorSettings() const { return m_indicatorSettings; }
     const QList<Candle> &candles() const { return m_candles; }
-    void setCandles(QList<Candle> value) { publish(m_candles, std::move(value), &MarketStore::candlesChanged); }
+    void setCandles(QList<Candle> value);
     const OptionalText &chartError() const { return m_chartError; }
-    void setChartError(OptionalText value) { publish(m_chartError, std::move(value), &MarketStore::chartErrorChanged); }
+    void setChartError(OptionalText value);
     bool chartLoading() const { return m_chartLoading; }
-    void setChartLoading(bool value) { publish(m_chartLoading, value, &MarketStore::chartLoadingChanged); }
+    void setChartLoading(bool value);
 
     StockAdjustmentMode stockAdjustmentMode() const { return m_stockAdjustmentMode; }
-    void setStockAdjustmentMode(StockAdjustmentMode value) { publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged); }
+    void setStockAdjustmentMode(StockAdjustmentMode value);
     ChangeBasis changeBasis() const { return m_changeBasis; }
-    void setChangeBasis(ChangeBasis value) { publish(m_changeBasis, value, &MarketStore::changeBasisChanged); }
+    void setChangeBasis(ChangeBasis value);
 
     const QSet<QString> &favorites() const { return m_favorites; }
-    void setFavorites(QSet<QString> value) { publish(m_favorites, std::move(value), &MarketStore::favoritesChanged); }
+    void setFavorites(QSet<QString> value);
     const QStringList &favoriteOrder() const { return m_favoriteOrder; }
-    void setFavoriteOrder(QStringList value) { publish(m_favoriteOrder, std::move(value), &MarketStore::favoriteOrderChanged); }
+    void setFavoriteOrder(QStringList value);
     const QList<WatchlistGroup> &groups() const { return m_groups; }
-    void setGroups(QList<WatchlistGroup> value) { publish(m_groups, std::move(value), &MarketStore::groupsChanged); }
+    void setGroups(QList<WatchlistGroup> value);
     // Stores the group and, when it is another group than before, remembers the row selected
     // in the previous one and restores the row selected last in the new one.
     const QString &sidebarGroupID() const { return m_sidebarGroupID; }
@@ -181,7 +181,7 @@ public:
     const QString &monitorGroupID() const { return m_monitorGroupID; }
     void setMonitorGroupID(QString value);
     const QString &editingGroupID() const { return m_editingGroupID; }
-    void setEditingGroupID(QString value) { publish(m_editingGroupID, std::move(value), &MarketStore::editingGroupIDChanged); }
+    void setEditingGroupID(QString value);
     // Stored on every assignment.
     int monitorColumns() const { return m_monitorColumns; }
     void setMonitorColumns(int value);
@@ -192,16 +192,16 @@ public:
     // Keyed group id + ":" + symbol.
     const MonitorPreferences &monitorPreferences() const { return m_monitorPreferences; }
     qint64 monitorRefresh() const { return m_monitorRefresh; }
-    void setMonitorRefresh(qint64 value) { publish(m_monitorRefresh, value, &MarketStore::monitorRefreshChanged); }
+    void setMonitorRefresh(qint64 value);
 
     bool menuBarVisible() const { return m_menuBarVisible; }
-    void setMenuBarVisible(bool value) { publish(m_menuBarVisible, value, &MarketStore::menuBarVisibleChanged); }
+    void setMenuBarVisible(bool value);
     const QString &menuBarSymbol() const { return m_menuBarSymbol; }
-    void setMenuBarSymbol(QString value) { publish(m_menuBarSymbol, std::move(value), &MarketStore::menuBarSymbolChanged); }
+    void setMenuBarSymbol(QString value);
     bool menuBarRotates() const { return m_menuBarRotates; }
-    void setMenuBarRotates(bool value) { publish(m_menuBarRotates, value, &MarketStore::menuBarRotatesChanged); }
+    void setMenuBarRotates(bool value);
     const QSet<QString> &menuBarExcluded() const { return m_menuBarExcluded; }
-    void setMenuBarExcluded(QSet<QString> value) { publish(m_menuBarExcluded, std::move(value), &MarketStore::menuBarExcludedChanged); }
+    void setMenuBarExcluded(QSet<QString> value);
 
     // ---- Watch-list persistence ------------------------------------------------------------
     // Writes "instruments", "favorites", "watchlistGroups" and "favoriteOrder".

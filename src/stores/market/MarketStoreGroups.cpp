@@ -58,6 +58,9 @@ bool MarketStore::renameGroup(const QString &id, const QString &name)
 
 void MarketStore::deleteGroup(const QString &id)
 {
+    // All favourites is no group: deleting it would only drop its monitor charts.
+    if (id.isEmpty())
+        return;
     QList<WatchlistGroup> groups = m_groups;
     groups.removeIf([&](const WatchlistGroup &group) { return group.id == id; });
     setGroups(groups);

@@ -228,6 +228,17 @@ private slots:
         QCOMPARE(f.store.editingGroupID(), QString());
     }
 
+    void allFavoritesCannotBeDeleted()
+    {
+        MarketStoreFixture f;
+        f.store.setMonitorPreference("", "nf_AU0", Period::week, false);
+        f.reset();
+        f.store.deleteGroup("");
+        QCOMPARE(f.store.monitorPreferences().keys(), QStringList({":nf_AU0"}));
+        QCOMPARE(f.writes, QStringList());
+        QCOMPARE(f.signalCounts(), SignalCounts());
+    }
+
     void membershipChangesOneGroupOnly()
     {
         MarketStoreFixture f;
