@@ -2,6 +2,8 @@
 
 #include "stores/market/WatchlistOrder.h"
 
+#include <algorithm>
+
 void MarketStore::toggle(const QString &symbol, bool keepingSelection)
 {
     if (m_favorites.contains(symbol)) {
