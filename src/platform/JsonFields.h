@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -34,6 +36,30 @@ void putOptional(QJsonObject &object, const QString &key, const std::optional<T>
 {
     if (value)
         object.insert(key, QJsonValue(*value));
+}
+
+// Values that have toJson() as an array of their objects.
+template <typename T>
+QJsonArray arrayOf(const QList<T> &values)
+{
+    QJsonArray array;
+    for (const T &value : values)
+        array.append(value.toJson());
+    return array;
+}
+
+// Every element must be an object that T::fromJson reads; one bad element fails the whole list.
+template <typename T>
+QList<T> listOf(const QJsonArray &array)
+{
+    QList<T> values;
+    values.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            throw JsonDecodeError(QStringLiteral("a list element is not an object"));
+        values.append(T::fromJson(element.toObject()));
+    }
+    return values;
 }
 
 } // namespace JsonFields
