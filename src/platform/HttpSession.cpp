@@ -62,6 +62,8 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    if (!request.followRedirects)
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkReply *const raw = m_network->get(networkRequest);
     QPointer<QNetworkReply> reply = raw;
@@ -71,6 +73,24 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     auto finished = Continuation<void>::make();
     QObject::connect(reply, &QNetworkReply::finished, [finished] { finished->resume(); });
     QObject::connect(reply, &QObject::destroyed, [finished] { finished->cancel(); });
+
+    // Refused while it arrives: an endless answer is never buffered whole.
+    bool tooLarge = false;
+    QObject capGuard; // drops the connections below with this frame
+    if (const auto cap = request.maxBodyBytes) {
+        const auto abortOver = [reply, cap = *cap, &tooLarge](qint64 bytes) {
+            if (bytes > cap && reply && !tooLarge) {
+                tooLarge = true;
+                reply->abort();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &capGuard, [reply, abortOver] {
+            if (reply)
+                abortOver(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &capGuard,
+                         [abortOver](qint64 received, qint64) { abortOver(received); });
+    }
 
     bool timedOut = false;
     QTimer timer;
@@ -101,14 +121,21 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
         throw NetworkError(QStringLiteral("请求超时。"), true);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    HttpResponse response;
+    response.status = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    if (tooLarge) {
+        response.bodyTooLarge = true;
+        co_return response;
+    }
     // A reply with an HTTP status is an answer, whatever its code; only a reply
     // without one is a transport failure.
     if (reply->error() != QNetworkReply::NoError && !status.isValid())
         throw NetworkError(reply->errorString(), false);
-
-    HttpResponse response;
-    response.status = status.toInt();
     response.body = reply->readAll();
-    response.headers = reply->rawHeaderPairs();
+    if (request.maxBodyBytes && response.body.size() > *request.maxBodyBytes) {
+        response.body.clear();
+        response.bodyTooLarge = true;
+    }
     co_return response;
 }

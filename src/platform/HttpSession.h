@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <set>
 
 struct HttpRequest
@@ -19,6 +20,10 @@ struct HttpRequest
     // Every header is set explicitly; nothing else is sent.
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::chrono::milliseconds timeout{10'000};
+    // Off: a 3xx comes back as the answer instead of being followed.
+    bool followRedirects = true;
+    // A larger announced length or body aborts the transfer: `bodyTooLarge`.
+    std::optional<qint64> maxBodyBytes = std::nullopt;
 };
 
 struct HttpResponse
@@ -26,6 +31,8 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // The body passed the request's cap and was dropped; `body` is empty.
+    bool bodyTooLarge = false;
 
     // Case-insensitive look-up; none when the answer lacks the header.
     std::optional<QByteArray> header(QByteArrayView name) const;
