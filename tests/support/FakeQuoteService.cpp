@@ -75,7 +75,9 @@ void FakeQuoteService::serve(QTcpSocket *socket)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (m_contentLengthSent)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
     out += response.body;
 
     // The socket is the timer's context: a client that gives up first simply drops the answer.
