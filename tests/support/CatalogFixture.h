@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -135,12 +134,10 @@ inline QJsonObject manifest(const QByteArray &file, const TestSigningKey &key)
     const QJsonObject root = QJsonDocument::fromJson(file).object();
     const QJsonObject groups = root.value(QStringLiteral("groups")).toObject();
     QJsonObject counts;
-    QSet<QString> symbols;
+    qint64 entries = 0;
     for (auto it = groups.constBegin(); it != groups.constEnd(); ++it) {
-        const QJsonArray list = it->toArray();
-        counts.insert(it.key(), list.size());
-        for (const QJsonValue &e : list)
-            symbols.insert(e[QStringLiteral("instrument")][QStringLiteral("symbol")].toString());
+        counts.insert(it.key(), it->toArray().size());
+        entries += it->toArray().size();
     }
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex());
     return QJsonObject{{QStringLiteral("schemaVersion"), 1},
@@ -148,7 +145,7 @@ inline QJsonObject manifest(const QByteArray &file, const TestSigningKey &key)
                        {QStringLiteral("file"), QStringLiteral("catalog-") + digest + QStringLiteral(".json")},
                        {QStringLiteral("sha256"), digest},
                        {QStringLiteral("bytes"), file.size()},
-                       {QStringLiteral("entryCount"), symbols.size()},
+                       {QStringLiteral("entryCount"), entries},
                        {QStringLiteral("groupCounts"), counts},
                        {QStringLiteral("signature"), QString::fromLatin1(key.sign(file).toBase64())}};
 }
