@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,8 +54,10 @@ public:
         }
         if (self->m_result.index() == 2)
             std::rethrow_exception(std::get<2>(self->m_result));
+        // As const: QCoro 0.8 moves from a non-const lvalue given to co_return, and every
+        // waiter needs the value.
         if constexpr (!std::is_void_v<T>)
-            co_return std::get<1>(self->m_result);
+            co_return std::as_const(std::get<1>(self->m_result));
     }
 
 private:

@@ -22,7 +22,9 @@ QCoro::Task<std::invoke_result_t<Work>> run(Work work)
         std::optional<Value> value;
         std::exception_ptr error;
     };
-    Result result = co_await QtConcurrent::run([work = std::move(work)]() mutable {
+    // Named before the await: GCC 12 destroys a temporary with captures in a co_await
+    // expression twice.
+    auto job = [work = std::move(work)]() mutable {
         Result r;
         try {
             r.value.emplace(work());
@@ -30,7 +32,9 @@ QCoro::Task<std::invoke_result_t<Work>> run(Work work)
             r.error = std::current_exception();
         }
         return r;
-    });
+    };
+    QFuture<Result> future = QtConcurrent::run(std::move(job));
+    Result result = co_await future;
     if (result.error)
         std::rethrow_exception(result.error);
     co_return std::move(*result.value);

@@ -103,8 +103,8 @@ QCoro::Task<void> SharedCatalogClient::restore(QByteArray stored)
     const CancelToken life = m_life.token();
     const auto gate = m_restored;
     // Up to 20 MB of digest, signature and JSON: never on the main thread.
-    auto restored = co_await WorkerThread::run(
-        [stored = std::move(stored), key = m_key, now = m_clock()] { return verifySaved(stored, key, now); });
+    auto verify = [stored = std::move(stored), key = m_key, now = m_clock()] { return verifySaved(stored, key, now); };
+    auto restored = co_await WorkerThread::run(std::move(verify));
     if (life.isCancelled())
         co_return;
     // A shared catalog older than the built-in one is never used.
@@ -125,14 +125,17 @@ QCoro::Task<void> SharedCatalogClient::waitRestored(CancelToken token)
 QCoro::Task<BundledCatalog> SharedCatalogClient::refresh(bool force, CancelToken token)
 {
     co_await waitRestored(token);
-    if (!m_inFlight) {
+    auto flight = m_inFlight;
+    if (!flight) {
         const QDateTime now = m_clock();
+        // QCoro 0.8 moves from a non-const lvalue given to co_return: the held snapshot goes as const.
         if (!force && m_lastCheck && m_lastCheck->msecsTo(now) < 3'600'000 && m_snapshot)
-            co_return *m_snapshot;
-        m_inFlight = SharedOutcome<BundledCatalog>::make();
-        runUpdate(m_inFlight);
+            co_return std::as_const(*m_snapshot);
+        // An update that fails at once has already cleared `m_inFlight` when this returns.
+        flight = m_inFlight = SharedOutcome<BundledCatalog>::make();
+        runUpdate(flight);
     }
-    co_return co_await m_inFlight->wait(token);
+    co_return co_await flight->wait(token);
 }
 
 QCoro::Task<void> SharedCatalogClient::runUpdate(std::shared_ptr<SharedOutcome<BundledCatalog>> flight)
@@ -152,26 +155,29 @@ QCoro::Task<BundledCatalog> SharedCatalogClient::update(CancelToken life)
     if (m_base.isEmpty())
         throw MarketError(unavailable);
 
-    const QByteArray manifestBytes = co_await m_fetch(QUrl(m_base + QStringLiteral("manifest.json")), life);
+    const QUrl manifestAddress(m_base + QStringLiteral("manifest.json"));
+    const QByteArray manifestBytes = co_await m_fetch(manifestAddress, life);
     life.throwIfCancelled();
     const SharedCatalogManifest manifest = SharedCatalogManifest::decode(manifestBytes);
     manifest.validate();
     if (m_saved && m_saved->manifest == manifest && m_snapshot) {
         m_lastCheck = m_clock();
-        co_return *m_snapshot;
+        co_return std::as_const(*m_snapshot);
     }
 
-    const QByteArray file = co_await m_fetch(QUrl(m_base + manifest.file), life);
+    const QUrl fileAddress(m_base + manifest.file);
+    const QByteArray file = co_await m_fetch(fileAddress, life);
     life.throwIfCancelled();
     struct Verified
     {
         BundledCatalog snapshot;
         QByteArray encoded;
     };
-    Verified verified = co_await WorkerThread::run([manifest, file, key = m_key, now = m_clock()] {
+    auto verify = [manifest, file, key = m_key, now = m_clock()] {
         BundledCatalog snapshot = manifest.decodeSnapshot(file, key, now);
         return Verified{std::move(snapshot), encodeSaved(manifest, file)};
-    });
+    };
+    Verified verified = co_await WorkerThread::run(std::move(verify));
     life.throwIfCancelled();
 
     if (verified.snapshot.generatedDate() < dateOf(m_snapshot))
@@ -188,7 +194,7 @@ QCoro::Task<BundledCatalog> SharedCatalogClient::available(CancelToken token)
 {
     co_await waitRestored(token);
     if (m_snapshot)
-        co_return *m_snapshot;
+        co_return std::as_const(*m_snapshot);
     co_return co_await refresh(false, token);
 }
 
