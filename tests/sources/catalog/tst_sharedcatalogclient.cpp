@@ -2,6 +2,7 @@
 #include "CatalogFixture.h"
 #include "ErrorText.h"
 #include "FakeQuoteService.h"
+#include "platform/DeploymentConfig.h"
 #include "platform/SettingsStore.h"
 #include "sources/catalog/SharedCatalogClient.h"
 
@@ -172,14 +173,23 @@ private slots:
         QVERIFY(!m_store->contains("sharedCatalog.v1"));
     }
 
-    void noAddressFailsWithoutTraffic()
+    void deploymentSettings()
     {
-        auto catalogs = std::make_unique<SharedCatalogClient>(*m_store, QString(), m_key.publicKeyBase64(), builtIn(),
-                                                              SharedCatalogClient::Fetch{}, [this] { return m_now; });
-        QCOMPARE(failureText(awaited(catalogs->refresh(true, {})).error), unavailable);
+        DeploymentConfig config;
+        config.set("sharedCatalogPublicKey", m_key.publicKeyBase64());
+        DeploymentConfig::setShared(config);
+        auto unset = SharedCatalogClient::deployed(*m_store);
+        QCOMPARE(failureText(awaited(unset->refresh(true, {})).error), unavailable);
         QVERIFY(m_service->requests().isEmpty());
         // The built-in snapshot is still served.
-        QCOMPARE(awaited(catalogs->available({})).value->generatedAt, builtIn().generatedAt);
+        QCOMPARE(awaited(unset->available({})).value->generatedAt, QStringLiteral("2000-01-01T00:00:00.000Z"));
+
+        publish("2026-01-05T08:00:00.000Z");
+        config.set("sharedCatalogHost", m_service->baseUrl() + "/");
+        DeploymentConfig::setShared(config);
+        QVERIFY(awaited(SharedCatalogClient::deployed(*m_store)->refresh(true, {})).value);
+        QCOMPARE(paths(*m_service).value(0), QStringLiteral("/updates/catalog/manifest.json"));
+        DeploymentConfig::setShared(DeploymentConfig());
     }
 
     void olderCatalogsAreRefused()
