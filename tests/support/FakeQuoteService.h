@@ -45,6 +45,9 @@ public:
     // Answers every request for which no route exists.
     void setFallback(std::function<Response(const Request &)> handler);
 
+    // Answers without Content-Length: each body then ends where the connection closes.
+    void setContentLengthSent(bool sent) { m_contentLengthSent = sent; }
+
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -56,4 +59,5 @@ private:
     QHash<QString, Response> m_routes;
     std::function<Response(const Request &)> m_fallback;
     QList<Request> m_requests;
+    bool m_contentLengthSent = true;
 };
