@@ -40,6 +40,20 @@ struct Chart
     QPoint centre() const { return canvas->mapTo(canvas->window(), canvas->rect().center()); }
 };
 
+// A window holding the chart inside a widget that can be hidden or moved.
+struct HeldChart
+{
+    QWidget window;
+    QWidget *holder = new QWidget(&window);
+    Chart chart{holder};
+
+    HeldChart()
+    {
+        (new QHBoxLayout(&window))->addWidget(holder);
+        (new QHBoxLayout(holder))->addWidget(chart.canvas);
+    }
+};
+
 void wheel(QWindow *window, QPoint at, int angle)
 {
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
@@ -114,18 +128,12 @@ private slots:
 
     void hiddenChartIgnoresPresses()
     {
-        QWidget window;
-        auto *row = new QHBoxLayout(&window);
-        auto *holder = new QWidget(&window);
-        row->addWidget(holder);
-        auto *inner = new QHBoxLayout(holder);
-        Chart chart(holder);
-        inner->addWidget(chart.canvas);
-        show(window);
-        const QPoint at = chart.centre();
-        holder->hide();
-        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
-        QVERIFY(chart.drags.isEmpty());
+        HeldChart held;
+        show(held.window);
+        const QPoint at = held.chart.centre();
+        held.holder->hide();
+        QTest::mousePress(held.window.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(held.chart.drags.isEmpty());
     }
 
     void endOfAPressGivesExactlyOneRelease_data()
@@ -140,13 +148,9 @@ private slots:
     void endOfAPressGivesExactlyOneRelease()
     {
         QFETCH(QString, ending);
-        QWidget window;
-        auto *row = new QHBoxLayout(&window);
-        auto *holder = new QWidget(&window);
-        row->addWidget(holder);
-        auto *inner = new QHBoxLayout(holder);
-        Chart chart(holder);
-        inner->addWidget(chart.canvas);
+        HeldChart held;
+        QWidget &window = held.window;
+        Chart &chart = held.chart;
         QWidget other;
         auto *otherRow = new QHBoxLayout(&other);
         show(window);
@@ -161,8 +165,8 @@ private slots:
         else if (ending == "destroy")
             chart.glue.reset();
         else {
-            otherRow->addWidget(holder);
-            holder->show();
+            otherRow->addWidget(held.holder);
+            held.holder->show();
             QCoreApplication::processEvents();
         }
         chart.frames.fire();
