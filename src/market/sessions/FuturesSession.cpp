@@ -1,6 +1,7 @@
 #include "market/sessions/FuturesSession.h"
 
 #include "market/sessions/MainContractResolver.h"
+#include "platform/FixedDate.h"
 
 #include <QStringList>
 
@@ -24,6 +25,13 @@ bool isDayOnly(const Instrument &instrument, const QString &market)
     if (market == u"中金所" || market == u"广期所")
         return true;
     return dayOnlyProducts().contains(MainContractResolver::prefix(instrument.code()).toUpper());
+}
+
+bool isNightWindow(const QDateTime &moment)
+{
+    const QTime clock = moment.toTimeZone(FixedDate::shanghai()).time();
+    const int minute = clock.hour() * 60 + clock.minute();
+    return minute >= 20 * 60 + 55 || minute < 2 * 60 + 30;
 }
 
 } // namespace FuturesSession

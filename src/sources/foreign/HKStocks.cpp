@@ -3,8 +3,8 @@
 #include "market/instruments/HKStockSymbol.h"
 #include "market/quotes/MarketError.h"
 #include "platform/JsonFields.h"
+#include "sources/catalog/BundledList.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -42,21 +42,7 @@ QList<CatalogEntry> entries(const QByteArray &data)
     return rows;
 }
 
-QList<CatalogEntry> readEntries(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    try {
-        return entries(data);
-    } catch (const MarketError &) {
-    } catch (const JsonDecodeError &) {
-    }
-    return {};
-}
+QList<CatalogEntry> readEntries(const QString &path) { return readBundledList(path, entries); }
 
 const QList<CatalogEntry> &bundledEntries()
 {

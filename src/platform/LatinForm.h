@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text written in Latin letters without accents, for search keys: Chinese characters become
+// pinyin syllables separated by single spaces ("螺纹钢" gives "luo wen gang"), ASCII stays as
+// it is. One transliterator serves the process; calls from several threads take turns.
+namespace LatinForm {
+
+// Empty when the platform's transform is not available.
+QString of(QStringView text);
+
+// The first character of each piece between white space ("luo wen gang" gives "lwg").
+QString initials(QStringView latin);
+
+} // namespace LatinForm
