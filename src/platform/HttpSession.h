@@ -18,6 +18,7 @@ struct HttpRequest
     QUrl url;
     // Every header is set explicitly; nothing else is sent.
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // The longest silence: the request fails once no data has arrived for this long.
     std::chrono::milliseconds timeout{10'000};
 };
 
@@ -31,8 +32,8 @@ struct HttpResponse
     std::optional<QByteArray> header(QByteArrayView name) const;
 };
 
-// A transport failure: no connection, a refused certificate, a time-out.
-// Cancellation is never one of these; it arrives as `Cancelled`.
+// A transport failure: no connection, a refused certificate, a time-out, an answer cut off
+// after its head. Cancellation is never one of these; it arrives as `Cancelled`.
 class NetworkError : public std::exception
 {
 public:

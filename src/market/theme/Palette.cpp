@@ -8,6 +8,30 @@ const QColor &bg()
     return colour;
 }
 
+const QColor &panel()
+{
+    static const QColor colour = QColor::fromRgbF(0.065f, 0.075f, 0.087f, 1.0f);
+    return colour;
+}
+
+const QColor &line()
+{
+    static const QColor colour = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.08f);
+    return colour;
+}
+
+const QColor &muted()
+{
+    static const QColor colour = QColor::fromRgbF(0.56f, 0.6f, 0.65f, 1.0f);
+    return colour;
+}
+
+const QColor &accent()
+{
+    static const QColor colour = QColor::fromRgbF(0.79f, 0.98f, 0.3f, 1.0f);
+    return colour;
+}
+
 const QColor &red()
 {
     static const QColor colour = QColor::fromRgbF(1.0f, 0.32f, 0.38f, 1.0f);
@@ -18,6 +42,15 @@ const QColor &green()
 {
     static const QColor colour = QColor::fromRgbF(0.18f, 0.8f, 0.61f, 1.0f);
     return colour;
+}
+
+const QColor &move(double change)
+{
+    if (change > 0)
+        return red();
+    if (change < 0)
+        return green();
+    return muted();
 }
 
 } // namespace Palette

@@ -8,9 +8,21 @@ namespace Palette {
 
 // The window background.
 const QColor &bg();
+// Raised surfaces: inputs, the search field, the chart toolbar.
+const QColor &panel();
+// Dividers and idle outlines: white at 0.08.
+const QColor &line();
+// Secondary text and a change of zero.
+const QColor &muted();
+// Active, selected and focused controls.
+const QColor &accent();
 // A rise (a positive change).
 const QColor &red();
 // A fall (a negative change).
 const QColor &green();
+
+// The colour of a change by its sign alone: red above zero, green below, muted for zero
+// and for NaN (which is neither).
+const QColor &move(double change);
 
 } // namespace Palette

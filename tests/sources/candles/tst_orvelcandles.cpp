@@ -9,6 +9,7 @@
 #include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 #include "sources/candles/OrvelCandles.h"
+#include "sources/gate/OrvelRequestFailure.h"
 #include "sources/yahoo/YahooIndex.h"
 
 #include <QRandomGenerator>
@@ -177,6 +178,19 @@ private slots:
         const auto outcome = awaited(Orvel::chartSource(Instrument{"nf_RB0", "螺纹钢连续"}, Period::day, {}));
         QCOMPARE(failureText(outcome.error), failure);
         QCOMPARE(service->requests().size(), 1);
+    }
+
+    void aCutHistoryIsANetworkFailureNotAShortHistory()
+    {
+        const QByteArray days = fixture("kline/futures-daily.txt");
+        FakeQuoteService::Response cut{200, days, {}, 0};
+        cut.cutAfter = days.size() / 2;
+        service->route(futuresDailyPath, cut);
+        const auto outcome = awaited(Orvel::chartSource(Instrument{"nf_RB0", "螺纹钢连续"}, Period::day, {}));
+        const auto *failure = outcome.errorAs<OrvelRequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->issue, OrvelConnectionIssue::network);
+        QVERIFY(OrvelRequestGate::shared().health().summary.startsWith("网络异常"));
     }
 
     void sharesUseTheLongHistoryWhenItAnswers()

@@ -1,0 +1,75 @@
+#include "views/theme/Symbol.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QPolygonF starOutline(const QPointF &centre, double outer)
+{
+    const double inner = outer * 0.45;
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? outer : inner;
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        points << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return points;
+}
+
+void drawCross(QPainter &painter, const QPointF &centre, double half)
+{
+    painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
+    painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
+}
+
+} // namespace
+
+void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour)
+{
+    const double side = std::min(frame.width(), frame.height());
+    if (side <= 0)
+        return;
+    const QPointF centre = frame.center();
+    const double half = side / 2;
+    const double stroke = std::max(1.0, side * 0.1);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+
+    switch (symbol) {
+    case Symbol::star:
+        painter.drawPolygon(starOutline(centre + QPointF(0, half * 0.06), half - stroke / 2));
+        break;
+    case Symbol::starFill:
+        painter.setBrush(colour);
+        painter.drawPolygon(starOutline(centre + QPointF(0, half * 0.06), half - stroke / 2));
+        break;
+    case Symbol::magnifyingGlass: {
+        const double lens = half * 0.62;
+        const QPointF lensCentre = centre - QPointF(half * 0.2, half * 0.2);
+        painter.drawEllipse(lensCentre, lens, lens);
+        const double diagonal = lens / std::numbers::sqrt2;
+        painter.drawLine(lensCentre + QPointF(diagonal, diagonal), centre + QPointF(half, half) * 0.85);
+        break;
+    }
+    case Symbol::xmark:
+        drawCross(painter, centre, half * 0.8);
+        break;
+    case Symbol::chevronDown:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.8, -half * 0.35), centre + QPointF(0, half * 0.45),
+                                       centre + QPointF(half * 0.8, -half * 0.35)});
+        break;
+    case Symbol::xmarkCircle:
+        painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
+        drawCross(painter, centre, half * 0.35);
+        break;
+    }
+    painter.restore();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+// The symbol images the kit draws itself, in place of a platform symbol set.
+enum class Symbol {
+    star,
+    starFill,
+    magnifyingGlass,
+    xmark,
+    chevronDown,
+    xmarkCircle,
+};
+
+// Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.
+void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour);

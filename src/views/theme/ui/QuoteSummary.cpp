@@ -1,0 +1,167 @@
+#include "views/theme/ui/QuoteSummary.h"
+
+#include "market/theme/PriceFormat.h"
+#include "views/theme/LimitUpPrice.h"
+#include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+constexpr double stackSpacing = 4;
+constexpr double rowSpacing = 10;
+constexpr double smallestScale = 0.8;
+
+// A line's text and scale to fit `room`: whole at full size, else shrunk down to 80 %, else
+// cut with "…" at 80 %.
+std::pair<QString, double> fitted(const QString &text, const QFontMetricsF &metrics, double room)
+{
+    const double natural = metrics.horizontalAdvance(text);
+    if (natural <= room)
+        return {text, 1.0};
+    if (natural * smallestScale <= room)
+        return {text, room / natural};
+    return {metrics.elidedText(text, Qt::ElideRight, room / smallestScale), smallestScale};
+}
+
+} // namespace
+
+QuoteSummary::QuoteSummary(const Fields &fields, QWidget *parent) : QWidget(parent), m_fields(fields)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyFields();
+}
+
+void QuoteSummary::setFields(const Fields &fields)
+{
+    if (fields == m_fields)
+        return;
+    m_fields = fields;
+    applyFields();
+}
+
+void QuoteSummary::applyFields()
+{
+    m_changeFont = TerminalTypography::monospaced(m_fields.changeSize, QFont::DemiBold);
+    m_priceFont = TerminalTypography::monospaced(m_fields.priceSize);
+    setAccessibleName(m_fields.change + u' ' + priceText());
+    updateGeometry();
+    update();
+}
+
+QString QuoteSummary::priceText() const
+{
+    return price(m_fields.last, m_fields.priceDecimals);
+}
+
+QSize QuoteSummary::sizeHint() const
+{
+    const QFontMetricsF change(m_changeFont);
+    const QFontMetricsF price(m_priceFont);
+    const double changeWidth = change.horizontalAdvance(m_fields.change);
+    const double priceWidth = price.horizontalAdvance(priceText());
+    const QSizeF content = m_fields.stacked
+        ? QSizeF(std::max(changeWidth, priceWidth), change.height() + stackSpacing + price.height())
+        : QSizeF(changeWidth + rowSpacing + priceWidth,
+                 std::max(change.ascent(), price.ascent()) + std::max(change.descent(), price.descent()));
+    const QMarginsF margins = limitUpMargins();
+    return QSizeF(content.width() + margins.left() + margins.right(),
+                  content.height() + margins.top() + margins.bottom())
+        .toSize()
+        .grownBy(QMargins(0, 0, 1, 1));
+}
+
+QSize QuoteSummary::minimumSizeHint() const
+{
+    // Room for the "…" of each line at 80 %.
+    const QMarginsF margins = limitUpMargins();
+    const double ellipsis = QFontMetricsF(m_changeFont).horizontalAdvance(u'…') * smallestScale;
+    const double width = m_fields.stacked ? ellipsis : 2 * ellipsis + rowSpacing;
+    return QSize(int(std::ceil(width + margins.left() + margins.right())), sizeHint().height());
+}
+
+QuoteSummary::Line QuoteSummary::changeLine() const
+{
+    return lines().first;
+}
+
+QuoteSummary::Line QuoteSummary::priceLine() const
+{
+    return lines().second;
+}
+
+std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
+{
+    const QFontMetricsF changeMetrics(m_changeFont);
+    const QFontMetricsF priceMetrics(m_priceFont);
+    const QRectF content = QRectF(rect()) - limitUpMargins();
+    const QString priceString = priceText();
+
+    double changeRoom = content.width();
+    double priceRoom = content.width();
+    if (!m_fields.stacked) {
+        // Side by side: when short of room, each line gives up its share of it.
+        const double changeWidth = changeMetrics.horizontalAdvance(m_fields.change);
+        const double priceWidth = priceMetrics.horizontalAdvance(priceString);
+        const double room = std::max(0.0, content.width() - rowSpacing);
+        if (changeWidth + priceWidth > room && changeWidth + priceWidth > 0) {
+            changeRoom = room * changeWidth / (changeWidth + priceWidth);
+            priceRoom = room - changeRoom;
+        }
+    }
+
+    Line change;
+    std::tie(change.text, change.scale) = fitted(m_fields.change, changeMetrics, changeRoom);
+    Line price;
+    std::tie(price.text, price.scale) = fitted(priceString, priceMetrics, priceRoom);
+    const QSizeF changeSize(changeMetrics.horizontalAdvance(change.text) * change.scale,
+                            changeMetrics.height() * change.scale);
+    const QSizeF priceSize(priceMetrics.horizontalAdvance(price.text) * price.scale,
+                           priceMetrics.height() * price.scale);
+
+    if (m_fields.stacked) {
+        const auto left = [&](double width) {
+            if (m_fields.alignment & Qt::AlignRight)
+                return content.right() - width;
+            if (m_fields.alignment & Qt::AlignHCenter)
+                return content.left() + (content.width() - width) / 2;
+            return content.left();
+        };
+        change.box = QRectF(QPointF(left(changeSize.width()), content.top()), changeSize);
+        price.box = QRectF(QPointF(left(priceSize.width()), content.top() + changeMetrics.height() + stackSpacing),
+                           priceSize);
+        change.baseline = change.box.top() + changeMetrics.ascent() * change.scale;
+        price.baseline = price.box.top() + priceMetrics.ascent() * price.scale;
+    } else {
+        const double baseline = content.top() + std::max(changeMetrics.ascent(), priceMetrics.ascent());
+        change.baseline = price.baseline = baseline;
+        change.box = QRectF(QPointF(content.left(), baseline - changeMetrics.ascent() * change.scale), changeSize);
+        price.box = QRectF(QPointF(change.box.right() + rowSpacing, baseline - priceMetrics.ascent() * price.scale),
+                           priceSize);
+    }
+    return {change, price};
+}
+
+void QuoteSummary::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const auto [change, price] = lines();
+    const auto draw = [&painter](const Line &line, const QFont &font) {
+        painter.save();
+        painter.setFont(font);
+        painter.translate(line.box.left(), line.baseline);
+        painter.scale(line.scale, line.scale);
+        painter.drawText(QPointF(0, 0), line.text);
+        painter.restore();
+    };
+    painter.setPen(m_fields.colour);
+    draw(change, m_changeFont);
+    limitUpPrice(painter, price.box, m_fields.limitUp);
+    painter.setPen(m_fields.limitUp ? QColor(Qt::white) : white(0.78));
+    draw(price, m_priceFont);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// The one-device-pixel rule in the line colour, across the width it is offered (or down the
+// height, when vertical). Its widget is one pixel thick; on a 2x screen it paints half of it.
+class TerminalDivider : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TerminalDivider(bool vertical = false, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_vertical;
+};

@@ -1,0 +1,74 @@
+#include "views/theme/Symbol.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Symbol)
+
+namespace {
+
+// The box of the pixels that were painted, or an empty rectangle.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+class TestSymbol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void symbolsDrawInsideTheirFrame_data()
+    {
+        QTest::addColumn<Symbol>("symbol");
+        QTest::newRow("star") << Symbol::star;
+        QTest::newRow("star.fill") << Symbol::starFill;
+        QTest::newRow("magnifyingglass") << Symbol::magnifyingGlass;
+        QTest::newRow("xmark") << Symbol::xmark;
+        QTest::newRow("chevron.down") << Symbol::chevronDown;
+        QTest::newRow("xmark.circle") << Symbol::xmarkCircle;
+    }
+
+    void symbolsDrawInsideTheirFrame()
+    {
+        QFETCH(Symbol, symbol);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const QRect frame(10, 12, 14, 14);
+        {
+            QPainter painter(&image);
+            paintSymbol(painter, symbol, frame, Qt::white);
+        }
+        const QRect ink = inkOf(image);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(frame.contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y())
+                                                     .arg(ink.width()).arg(ink.height())));
+        // Fills most of the frame rather than a dot in it.
+        QVERIFY(ink.width() >= 9 || ink.height() >= 9);
+    }
+
+    void theFilledStarCoversItsCentreAndTheOutlineDoesNot()
+    {
+        const auto centrePixel = [](Symbol symbol) {
+            QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintSymbol(painter, symbol, QRectF(0, 0, 14, 14), Qt::white);
+            painter.end();
+            return qAlpha(image.pixel(7, 7));
+        };
+        QCOMPARE(centrePixel(Symbol::starFill), 255);
+        QCOMPARE(centrePixel(Symbol::star), 0);
+    }
+};
+
+QTEST_MAIN(TestSymbol)
+#include "tst_symbol.moc"
