@@ -1,5 +1,7 @@
 #include "views/charts/CandleCrosshair.h"
 
+#include "views/theme/Opacity.h"
+
 #include <QPainter>
 
 CandleCrosshair::CandleCrosshair(ChartCrosshairState &crosshair)
@@ -23,9 +25,7 @@ std::optional<CandleCrosshair::Stroke> CandleCrosshair::stroke(std::optional<int
     if (!selected || *selected < 0 || *selected >= positions.size() || dragging)
         return std::nullopt;
     const double x = (positions[*selected] + 0.5) * step;
-    QColor colour(Qt::white);
-    colour.setAlphaF(0.45f);
-    QPen pen(colour, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(white(0.45), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     // Qt dash lengths count in pen widths; the width is 1, so these are points.
     pen.setDashPattern({4, 3});
     pen.setDashOffset(0);

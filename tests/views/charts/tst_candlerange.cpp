@@ -1,4 +1,7 @@
 #include "CandleBuilders.h"
+#include "market/theme/Palette.h"
+#include "views/charts/CandleRangeDetails.h"
+#include "views/charts/CandleRangeOverlay.h"
 #include "views/charts/CandleRangeState.h"
 
 #include <QSignalSpy>
@@ -120,6 +123,60 @@ private slots:
         state.clear();
         QVERIFY(!state.anchor());
         QCOMPARE(changed.count(), 4);
+    }
+
+    void detailsText()
+    {
+        QVERIFY(CandleRangeDetails::lines(std::nullopt, 2).isEmpty());
+        const QList<Candle> span{bar("2025-06-03", 1, 1, 1, 10), bar("2025-06-20", 1, 1, 1, 10.5)};
+        auto result = CandleRangeResult{span[0], span[1], 14, false};
+        QCOMPARE(CandleRangeDetails::lines(result, 2),
+                 (QList<TextLine>{{{"2025-06-03 → 2025-06-20 · 14 根", std::nullopt}, {"+5.00%", Palette::red()}},
+                                  {{"收盘价 10.00 → 10.50", Palette::muted()}}}));
+        result.last.close = 9;
+        QCOMPARE(CandleRangeDetails::lines(result, 3)[0][1], (TextRun{"-10.00%", Palette::green()}));
+        QCOMPARE(CandleRangeDetails::lines(result, 3)[1][0].text, "收盘价 10.000 → 9.000");
+        result.last.close = 10;
+        QCOMPARE(CandleRangeDetails::lines(result, 2)[0][1], (TextRun{"+0.00%", Palette::muted()}));
+        result.crossesContracts = true;
+        QCOMPARE(CandleRangeDetails::lines(result, 2)[0][1], (TextRun{"跨合约，不计算涨跌幅", Palette::muted()}));
+        result.crossesContracts = false;
+        result.first.close = 0; // no usable close: the same words, the price as "—"
+        QCOMPARE(CandleRangeDetails::lines(result, 2)[0][1].text, "跨合约，不计算涨跌幅");
+        QCOMPARE(CandleRangeDetails::lines(result, 2)[1][0].text, "收盘价 — → 10.00");
+    }
+
+    void bandSpansTheMeasuredSlots()
+    {
+        CandleRangeState state;
+        state.update(1, stitched());
+        const QList<double> positions{0, 1, 2, 3};
+        const auto one = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200);
+        QVERIFY(one);
+        QCOMPARE(one->area, QRectF(10, 12, 10, 188)); // a press without movement: one slot
+        QCOMPARE(one->fill.rgb(), Palette::muted().rgb());
+        QVERIFY(qAbs(one->fill.alphaF() - 0.1f) < 1e-3);
+        QCOMPARE(one->edges, (QList<QLineF>{QLineF(10, 12, 10, 200), QLineF(20, 12, 20, 200)}));
+        QCOMPARE(one->pen.dashPattern(), (QList<qreal>{3, 3}));
+        QVERIFY(qAbs(one->pen.color().alphaF() - 0.7f) < 1e-3);
+
+        state.update(2, stitched()); // into the next contract
+        const auto across = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200);
+        QCOMPARE(across->area, QRectF(10, 12, 20, 188));
+        QCOMPARE(across->fill.rgb(), Palette::accent().rgb());
+
+        state.update(0, stitched());
+        QCOMPARE(CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200)->fill.rgb(),
+                 Palette::red().rgb());
+    }
+
+    void noBandWithoutItsCandles()
+    {
+        CandleRangeState state;
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2, 3}, 10, 200));
+        state.update(3, stitched());
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched().mid(0, 3), {0, 1, 2}, 10, 200));
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2}, 10, 200));
     }
 };
 

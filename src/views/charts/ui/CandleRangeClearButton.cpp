@@ -1,6 +1,8 @@
 #include "views/charts/ui/CandleRangeClearButton.h"
 
 #include "views/charts/CandleRangeState.h"
+#include "views/theme/Opacity.h"
+#include "views/theme/Symbol.h"
 
 #include <QPainter>
 
@@ -31,14 +33,6 @@ void CandleRangeClearButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor colour = palette().color(QPalette::WindowText);
-    if (isDown())
-        colour.setAlphaF(0.6f);
-    painter.setPen(QPen(colour, 1.2));
-    const QRectF circle = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    painter.drawEllipse(circle);
-    const QRectF cross = circle.adjusted(circle.width() * 0.3, circle.height() * 0.3, -circle.width() * 0.3,
-                                         -circle.height() * 0.3);
-    painter.drawLine(cross.topLeft(), cross.bottomRight());
-    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    const QColor colour = palette().color(QPalette::WindowText);
+    paintSymbol(painter, Symbol::xmarkCircle, rect(), isDown() ? faded(colour, 0.6) : colour);
 }
