@@ -70,6 +70,7 @@ void FakeQuoteService::serve(QTcpSocket *socket)
             request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     m_requests.append(request);
+    emit requested();
 
     const Response response = answer(request);
     QByteArray status = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";

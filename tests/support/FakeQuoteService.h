@@ -51,6 +51,10 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
+signals:
+    // A request has arrived: tests act on it instead of guessing a delay.
+    void requested();
+
 private:
     void serve(QTcpSocket *socket);
     Response answer(const Request &request) const;
