@@ -7,12 +7,19 @@
 
 Q_LOGGING_CATEGORY(marketStoreLog, "terminal.marketstore")
 
-MarketStore::MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader, QObject *parent)
+MarketStore::MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader, MarketServices services,
+                         QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_quoteLoader(std::move(quoteLoader))
+    , m_services(std::move(services))
     , m_menuBarVisible(!AppChannel::isDevelopment())
 {
+}
+
+MarketStore::~MarketStore()
+{
+    m_lifetime.cancel();
 }
 
 void MarketStore::save()

@@ -10,17 +10,28 @@
 #include "platform/Cancellation.h"
 #include "platform/SettingsStore.h"
 #include "sources/adjustment/StockAdjustmentMode.h"
+#include "sources/candles/LiveCandleState.h"
+#include "sources/candles/MinuteRepairSchedule.h"
+#include "sources/chartdata/ContractHistoryData.h"
+#include "sources/futures/OverseasReference.h"
+#include "sources/futures/OverseasReferenceCache.h"
 #include "sources/gate/OrvelConnectionHealth.h"
 #include "sources/indicators/IndicatorSettings.h"
 #include "sources/indicators/MASetting.h"
 #include "sources/indicators/MainIndicator.h"
+#include "sources/intraday/IntradayMergeState.h"
 #include "sources/quotes/OrvelQuoteList.h"
+#include "market/quotes/ChangeReference.h"
+#include "market/quotes/DailyReference.h"
 #include "stores/market/InstrumentLinks.h"
+#include "stores/market/LiveChartCandles.h"
+#include "stores/market/MarketServices.h"
 #include "stores/market/MonitorChartPreference.h"
 #include "stores/market/WatchlistGroup.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QHash>
 #include <QJsonDocument>
 #include <QList>
@@ -29,7 +40,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one central state object of the terminal: the user's instruments and watch lists, live
@@ -109,7 +122,9 @@ public:
 
     // `preferences` must outlive the store; the application shares one with the other stores.
     explicit MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader = Orvel::quotes,
-                         QObject *parent = nullptr);
+                         MarketServices services = {}, QObject *parent = nullptr);
+    // Ends the store's background loads; none of them touches the store afterwards.
+    ~MarketStore() override;
 
     // ---- Published fields: getters and plain setters --------------------------------------
     const QList<Instrument> &instruments() const { return m_instruments; }
@@ -202,6 +217,14 @@ public:
     void setMenuBarRotates(bool value);
     const QSet<QString> &menuBarExcluded() const { return m_menuBarExcluded; }
     void setMenuBarExcluded(QSet<QString> value);
+    // Set while the menu-bar popover is open; hiding the ticker clears it.
+    bool menuBarPopoverVisible() const { return m_menuBarPopoverVisible; }
+    void setMenuBarPopoverVisible(bool value) { m_menuBarPopoverVisible = value; }
+    const QString &menuBarRotationSymbol() const { return m_menuBarRotationSymbol; }
+
+    const std::optional<QString> &overseasDay() const { return m_overseasDay; }
+    const OverseasReferenceCache &overseasCache() const { return m_overseasCache; }
+    const QHash<QString, ChangeReference> &changeReferences() const { return m_changeReferences; }
 
     // ---- Watch-list persistence ------------------------------------------------------------
     // Writes "instruments", "favorites", "watchlistGroups" and "favoriteOrder".
@@ -265,6 +288,46 @@ public:
     // Browses the target and remembers the origin as the way back.
     void browseRelated(const Instrument &target, const Instrument &origin);
 
+    // ---- Chart of the selected instrument --------------------------------------------------
+    // Selection, period or "分时", the adjustment mode for adjustable stocks, the generation.
+    QString chartIdentity() const;
+    // The selected instrument's latest quote.
+    std::optional<Quote> quote() const;
+    // Loads and shows the selected chart. Overlapping calls may run; only the one started
+    // last applies its result. A failure is shown in chartError and retried by the next call
+    // after a wait of at least 2 s. Ends silently when `token` fires or the store goes away.
+    QCoro::Task<void> loadChart(CancelToken token = {});
+    // Other windows' charts, by the showing view's token; their symbols join the quote
+    // refresh and are served first by the reference fetches.
+    void registerActiveChart(const Instrument &instrument, const QUuid &token);
+    void unregisterActiveChart(const QUuid &token);
+    // The link targets of the selection and of every registered chart.
+    QSet<QString> activeRelatedSymbols() const;
+
+    // ---- Change references -----------------------------------------------------------------
+    // The price a change is measured against; no basis means the store's own, and for an
+    // overseas future its 15:00 reference.
+    std::optional<double> referencePrice(const std::optional<Quote> &quote,
+                                         std::optional<ChangeBasis> basis = std::nullopt) const;
+    // In percent.
+    std::optional<double> change(const std::optional<Quote> &quote) const;
+    // "+1.23%", or "—" without a change.
+    QString changeText(const std::optional<Quote> &quote) const;
+    // What the change is measured against, for the quote and for the selection.
+    QString referenceLabel(const std::optional<Quote> &quote) const;
+    QString referenceLabel() const { return referenceLabel(quote()); }
+
+    // ---- Menu bar --------------------------------------------------------------------------
+    // The ordered favourites not excluded.
+    QList<Instrument> menuBarRotationItems() const;
+    OptionalInstrument menuBarInstrument() const;
+    std::optional<Quote> menuBarQuote() const;
+    QString menuBarTitle() const;
+    // The picker's choices: favourites, benchmarks, the shown instrument, each symbol once.
+    QList<Instrument> availableInstruments() const;
+    // One rotation step, at least 5 s after the last; paused while the popover is open.
+    void advanceMenuBar(const QDateTime &now);
+
 signals:
     void instrumentsChanged();
     void browsingInstrumentsChanged();
@@ -306,8 +369,16 @@ signals:
     void menuBarSymbolChanged();
     void menuBarRotatesChanged();
     void menuBarExcludedChanged();
+    void changeReferencesChanged();
+    void overseasCacheChanged();
+    void overseasDayChanged();
+    void menuBarRotationSymbolChanged();
 
 private:
+    friend class MarketStoreFixture;
+
+    static QDateTime distantPast() { return {QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()}; }
+
     template <typename T>
     void publish(T &field, T value, void (MarketStore::*changed)())
     {
@@ -329,8 +400,35 @@ private:
     // The first future of the ordered favourites, else the first favourite, else "".
     QString preferredFavorite() const;
 
+    // Chart
+    QCoro::Task<void> refreshMinuteCandle(CancelToken token = {});
+    // Merges the selected quote into the shown chart; publishes only what changed.
+    void updateLiveChart();
+    void assignHistory(std::optional<ContractHistoryData> history);
+    void failChart(const std::exception_ptr &error);
+
+    // Change and overseas references
+    void setChangeReferences(QHash<QString, ChangeReference> value);
+    void setOverseasCache(OverseasReferenceCache value);
+    void setOverseasDay(std::optional<QString> value);
+    void refreshReferences();
+    QCoro::Task<void> runReferenceBatch(QList<Quote> candidates, qint64 generation, CancelToken token);
+    void receiveReferences(const Quote &requested, const std::exception_ptr &error,
+                           const std::optional<QList<DailyReference>> &references);
+    void updateOverseasDay();
+    void refreshOverseasReferences();
+    QCoro::Task<void> runOverseasPass(CancelToken token);
+    std::optional<OverseasReference> overseasReference(const Quote &quote) const;
+    // "yyyy-MM-dd HH:mm:ss" in Beijing time.
+    QString beijingNow() const;
+
+    void setMenuBarRotationSymbol(QString value);
+
     SettingsStore &m_preferences;
     const QuoteLoader m_quoteLoader;
+    const MarketServices m_services;
+    // Fires when the store goes; every coroutine of the store checks it after each await.
+    CancelSource m_lifetime;
 
     QList<Instrument> m_instruments;
     QList<Instrument> m_browsingInstruments;
@@ -349,6 +447,7 @@ private:
     qint64 m_connectionGeneration = 0;
     OptionalTime m_lastFetch;
     QSet<QString> m_failedSymbols;
+    bool m_recoveringQuotes = false;
 
     Period m_period = Period::day;
     bool m_showIntraday = false;
@@ -358,9 +457,28 @@ private:
     QList<Candle> m_candles;
     OptionalText m_chartError;
     bool m_chartLoading = false;
+    QHash<QUuid, Instrument> m_activeCharts;
+    QDateTime m_chartRetryAt = distantPast();
+    QUuid m_chartToken = QUuid::createUuid();
+    // The chart identity the shown data belongs to.
+    QString m_chartKey;
+    std::optional<ContractHistoryData> m_historyData;
+    LiveCandleState m_liveCandles;
+    IntradayMergeState m_intradayMerge;
+    MinuteRepairSchedule m_minuteRepairSchedule;
+    LiveChartCandles m_liveChart;
 
     StockAdjustmentMode m_stockAdjustmentMode = StockAdjustmentMode::forward;
     ChangeBasis m_changeBasis = ChangeBasis::close;
+    QHash<QString, ChangeReference> m_changeReferences;
+    QHash<QString, QDateTime> m_referenceRetryDates;
+    // Set while a batch runs; destroying it cancels the batch.
+    std::unique_ptr<CancelSource> m_referenceTask;
+    OverseasReferenceCache m_overseasCache;
+    std::optional<QString> m_overseasDay;
+    std::unique_ptr<CancelSource> m_overseasReferenceTask;
+    QDateTime m_overseasChecked = distantPast();
+    QDateTime m_domesticCalendarChecked = distantPast();
 
     QSet<QString> m_favorites;
     QStringList m_favoriteOrder;
@@ -379,4 +497,7 @@ private:
     QString m_menuBarSymbol;
     bool m_menuBarRotates = true;
     QSet<QString> m_menuBarExcluded;
+    QString m_menuBarRotationSymbol;
+    bool m_menuBarPopoverVisible = false;
+    QDateTime m_menuBarRotatedAt = distantPast();
 };

@@ -97,10 +97,6 @@ void MarketStore::setIntraday(MarketStore::OptionalIntraday value)
     publish(m_intraday, std::move(value), &MarketStore::intradayChanged);
 }
 
-void MarketStore::setCandles(QList<Candle> value)
-{
-    publish(m_candles, std::move(value), &MarketStore::candlesChanged);
-}
 
 void MarketStore::setChartError(MarketStore::OptionalText value)
 {
@@ -117,10 +113,6 @@ void MarketStore::setStockAdjustmentMode(StockAdjustmentMode value)
     publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
 }
 
-void MarketStore::setChangeBasis(ChangeBasis value)
-{
-    publish(m_changeBasis, value, &MarketStore::changeBasisChanged);
-}
 
 void MarketStore::setFavorites(QSet<QString> value)
 {
@@ -147,22 +139,6 @@ void MarketStore::setMonitorRefresh(qint64 value)
     publish(m_monitorRefresh, value, &MarketStore::monitorRefreshChanged);
 }
 
-void MarketStore::setMenuBarVisible(bool value)
-{
-    publish(m_menuBarVisible, value, &MarketStore::menuBarVisibleChanged);
-}
 
-void MarketStore::setMenuBarSymbol(QString value)
-{
-    publish(m_menuBarSymbol, std::move(value), &MarketStore::menuBarSymbolChanged);
-}
 
-void MarketStore::setMenuBarRotates(bool value)
-{
-    publish(m_menuBarRotates, value, &MarketStore::menuBarRotatesChanged);
-}
 
-void MarketStore::setMenuBarExcluded(QSet<QString> value)
-{
-    publish(m_menuBarExcluded, std::move(value), &MarketStore::menuBarExcludedChanged);
-}

@@ -15,7 +15,8 @@
 class MarketStoreFixture
 {
 public:
-    MarketStoreFixture()
+    explicit MarketStoreFixture(MarketServices services = {})
+        : store(*preferences, Orvel::quotes, std::move(services))
     {
         preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
         const QMetaObject *meta = store.metaObject();
@@ -56,9 +57,31 @@ public:
         store.setFavoriteOrder(symbols);
     }
 
+    // The store's own state and steps that other parts of the store drive.
+    void setRecovering(bool recovering) { store.m_recoveringQuotes = recovering; }
+    const QString &chartKey() const { return store.m_chartKey; }
+    const std::optional<ContractHistoryData> &historyData() const { return store.m_historyData; }
+    // Shows the history as a finished load of the current chart would.
+    void showHistory(ContractHistoryData history)
+    {
+        store.m_chartKey = store.chartIdentity();
+        store.assignHistory(std::move(history));
+    }
+    void updateLiveChart() { store.updateLiveChart(); }
+    QCoro::Task<void> refreshMinuteCandle() { return store.refreshMinuteCandle(); }
+    void refreshReferences() { store.refreshReferences(); }
+    bool referencesRunning() const { return store.m_referenceTask != nullptr; }
+    // What a connection reset does to the reference batch.
+    void dropReferenceBatch() { store.m_referenceTask.reset(); }
+    void setChangeReferences(QHash<QString, ChangeReference> references) { store.setChangeReferences(std::move(references)); }
+    void setOverseasCache(OverseasReferenceCache cache) { store.setOverseasCache(std::move(cache)); }
+    void updateOverseasDay() { store.updateOverseasDay(); }
+    void refreshOverseasReferences() { store.refreshOverseasReferences(); }
+    bool overseasRunning() const { return store.m_overseasReferenceTask != nullptr; }
+
     std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
     QStringList writes;
-    MarketStore store{*preferences};
+    MarketStore store;
 
 private:
     std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;

@@ -1,0 +1,243 @@
+#include "stores/market/MarketStore.h"
+
+#include "market/quotes/MarketError.h"
+#include "sources/gate/OrvelRequestFailure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double minimumChartWait = 2.0;
+// Keeps an absurd wait asked by the service within the range of a time.
+constexpr double longestWait = 86'400.0 * 365;
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const MarketError &e) {
+        return e.message();
+    } catch (const OrvelRequestFailure &e) {
+        return e.message;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}
+
+// The wait the service asked for; 2 s for every other failure and never less.
+double chartWait(const std::exception_ptr &error)
+{
+    double wait = minimumChartWait;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OrvelRequestFailure &e) {
+        if (std::isfinite(e.retryAfter))
+            wait = std::min(e.retryAfter, longestWait);
+    } catch (...) {
+    }
+    return std::max(wait, minimumChartWait);
+}
+
+} // namespace
+
+void MarketStore::setCandles(QList<Candle> value)
+{
+    m_liveChart.reset();
+    publish(m_candles, std::move(value), &MarketStore::candlesChanged);
+}
+
+QString MarketStore::chartIdentity() const
+{
+    QString identity = m_selected;
+    if (m_showIntraday) {
+        identity += QStringLiteral("分时");
+    } else {
+        identity += Periods::rawValue(m_period);
+        const auto instrument = resolve(m_selected);
+        if (instrument && instrument->usesStockAdjustment())
+            identity += StockAdjustmentModes::rawValue(m_stockAdjustmentMode);
+    }
+    return identity + QString::number(m_connectionGeneration);
+}
+
+std::optional<Quote> MarketStore::quote() const
+{
+    const auto found = m_quotes.constFind(m_selected);
+    return found == m_quotes.cend() ? std::nullopt : std::optional<Quote>(*found);
+}
+
+void MarketStore::assignHistory(std::optional<ContractHistoryData> history)
+{
+    m_liveChart.reset();
+    m_historyData = std::move(history);
+}
+
+QCoro::Task<void> MarketStore::loadChart(CancelToken token)
+{
+    if (m_recoveringQuotes || m_services.clock() < m_chartRetryAt)
+        co_return;
+    const qint64 generation = m_connectionGeneration;
+    const QUuid chartToken = QUuid::createUuid();
+    m_chartToken = chartToken;
+
+    const auto instrument = resolve(m_selected);
+    if (!instrument) {
+        m_liveCandles = LiveCandleState();
+        if (!m_candles.isEmpty())
+            setCandles({});
+        assignHistory(std::nullopt);
+        if (m_intraday)
+            setIntraday(std::nullopt);
+        m_chartKey.clear();
+        if (m_chartError)
+            setChartError(std::nullopt);
+        if (m_chartLoading)
+            setChartLoading(false);
+        co_return;
+    }
+
+    const QString identity = chartIdentity();
+    m_liveCandles.select(*instrument);
+    if (identity != m_chartKey) {
+        m_intradayMerge = IntradayMergeState();
+        setCandles({});
+        assignHistory(std::nullopt);
+        setIntraday(std::nullopt);
+        m_chartKey = identity;
+    }
+    if (m_candles.isEmpty() && !m_intraday && !m_chartLoading)
+        setChartLoading(true);
+
+    // The request ends when the caller gives up or the store goes away.
+    const CancelToken life = m_lifetime.token();
+    CancelSource scope(token);
+    const auto lifeLink = life.onCancel([&scope] { scope.cancel(); });
+    const auto stale = [&] {
+        return life.isCancelled() || token.isCancelled() || m_chartToken != chartToken || chartIdentity() != identity
+               || m_connectionGeneration != generation;
+    };
+
+    const bool intradayView = m_showIntraday;
+    std::optional<IntradaySeries> series;
+    std::optional<ContractHistoryData> history;
+    std::exception_ptr failure;
+    try {
+        if (intradayView) {
+            const auto current = quote();
+            const std::optional<QString> day = current ? std::optional<QString>(current->stamp.left(10)) : std::nullopt;
+            series = co_await m_services.intraday(*instrument, day, scope.token());
+        } else {
+            history = co_await m_services.history(*instrument, m_period, m_stockAdjustmentMode, scope.token());
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (stale())
+        co_return;
+    if (failure) {
+        failChart(failure);
+        co_return;
+    }
+
+    if (series) {
+        m_intradayMerge.merge(*series, *instrument);
+        updateLiveChart();
+        if (m_chartLoading)
+            setChartLoading(false);
+        if (m_chartError)
+            setChartError(std::nullopt);
+        co_return;
+    }
+
+    m_minuteRepairSchedule.shouldAttempt(history->current, *instrument, m_period, quote(), m_services.clock());
+    std::optional<ContractHistoryData> supplemented;
+    try {
+        supplemented = co_await m_services.supplement(std::move(*history), *instrument, m_period, quote(), scope.token());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (stale())
+        co_return;
+    if (failure) {
+        failChart(failure);
+        co_return;
+    }
+    if (m_period == Period::five)
+        assignHistory(supplemented->retainingFiveMinuteHistory(m_historyData));
+    else
+        assignHistory(std::move(supplemented));
+    updateLiveChart();
+    if (m_chartError)
+        setChartError(std::nullopt);
+    if (m_chartLoading)
+        setChartLoading(false);
+}
+
+void MarketStore::failChart(const std::exception_ptr &error)
+{
+    m_intradayMerge.interruptConfirmation();
+    // What is still worth looking at stays: the day's minutes, and five-minute bars that
+    // another load merges into.
+    if (!m_showIntraday && m_period != Period::five) {
+        setCandles({});
+        assignHistory(std::nullopt);
+        m_liveCandles = LiveCandleState();
+    }
+    m_chartRetryAt = m_services.clock().addMSecs(qint64(chartWait(error) * 1000));
+    setChartError(QStringLiteral("图表更新失败，自动重试：") + describe(error));
+    if (m_chartLoading)
+        setChartLoading(false);
+}
+
+QCoro::Task<void> MarketStore::refreshMinuteCandle(CancelToken token)
+{
+    if (m_recoveringQuotes || m_showIntraday)
+        co_return;
+    const auto instrument = resolve(m_selected);
+    if (!instrument || !m_historyData)
+        co_return;
+    if (m_minuteRepairSchedule.shouldAttempt(m_historyData->current, *instrument, m_period, quote(),
+                                             m_services.clock()))
+        co_await loadChart(token);
+}
+
+void MarketStore::updateLiveChart()
+{
+    const auto instrument = resolve(m_selected);
+    if (!instrument || m_chartKey != chartIdentity())
+        return;
+    if (m_showIntraday) {
+        std::optional<IntradaySeries> shown = m_intradayMerge.display(quote(), *instrument);
+        if (shown != m_intraday)
+            setIntraday(std::move(shown));
+        return;
+    }
+    if (m_historyData
+        && m_liveChart.update(m_candles, *m_historyData, quote(), *instrument, m_period, m_liveCandles))
+        emit candlesChanged();
+}
+
+void MarketStore::registerActiveChart(const Instrument &instrument, const QUuid &token)
+{
+    m_activeCharts.insert(token, instrument);
+}
+
+void MarketStore::unregisterActiveChart(const QUuid &token)
+{
+    m_activeCharts.remove(token);
+}
+
+QSet<QString> MarketStore::activeRelatedSymbols() const
+{
+    QSet<QString> sources{m_selected};
+    for (const Instrument &instrument : m_activeCharts)
+        sources.insert(instrument.symbol);
+    QSet<QString> related;
+    for (const QString &source : std::as_const(sources))
+        for (const Instrument &target : m_instrumentLinks.targets(source))
+            related.insert(target.symbol);
+    return related;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/Continuation.h"
+#include "platform/FixedDate.h"
+#include "stores/market/MarketServices.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <memory>
+
+// The market store's neighbours as fakes: chart and reference loads wait until the test
+// answers them, overseas references and ready daily references answer at once, and the
+// clock stands still until the test moves it.
+class FakeMarketServices
+{
+public:
+    template <typename T>
+    struct Call
+    {
+        Instrument instrument;
+        QString detail; // period, quote day or reference day
+        std::shared_ptr<Continuation<T>> reply = Continuation<T>::make();
+    };
+
+    MarketServices services()
+    {
+        MarketServices s;
+        s.clock = [this] { return now; };
+        s.history = [this](Instrument instrument, Period period, StockAdjustmentMode mode, CancelToken token) {
+            historyCalls.append({instrument, Periods::rawValue(period) + StockAdjustmentModes::rawValue(mode)});
+            return answer(historyCalls.last().reply, token);
+        };
+        s.intraday = [this](Instrument instrument, std::optional<QString> day, CancelToken token) {
+            intradayCalls.append({instrument, day.value_or(QString())});
+            return answer(intradayCalls.last().reply, token);
+        };
+        s.supplement = [](ContractHistoryData data, Instrument, Period, std::optional<Quote>, CancelToken) {
+            return ready(std::move(data));
+        };
+        s.dailyReferences = [this](Instrument instrument, CancelToken token) {
+            referenceCalls.append({instrument, {}});
+            if (const auto found = readyReferences.constFind(instrument.symbol); found != readyReferences.cend())
+                referenceCalls.last().reply->resume(*found);
+            return answer(referenceCalls.last().reply, token);
+        };
+        s.overseasReference = [this](Instrument instrument, QString day, CancelToken) {
+            overseasCalls.append(instrument.symbol + u'@' + day);
+            const auto price = overseasPrices.value(instrument.symbol);
+            return ready(price > 0 ? std::optional<OverseasReference>(OverseasReference{day, price}) : std::nullopt);
+        };
+        return s;
+    }
+
+    // Beijing time "yyyy-MM-dd HH:mm:ss".
+    void setNow(const QString &stamp) { now = *FixedDate::parseStamp(stamp, FixedDate::shanghai()); }
+    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+
+    // Lets answered loads run on until nothing is left to do.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QDateTime now = *FixedDate::parseStamp(QStringLiteral("2024-05-08 10:00:00"), FixedDate::shanghai());
+    QList<Call<ContractHistoryData>> historyCalls;
+    QList<Call<IntradaySeries>> intradayCalls;
+    QList<Call<QList<DailyReference>>> referenceCalls;
+    // Daily references answered at once, by symbol.
+    QHash<QString, QList<DailyReference>> readyReferences;
+    QStringList overseasCalls;
+    // Overseas 15:00 prices by symbol; none or 0: no reference.
+    QHash<QString, double> overseasPrices;
+
+private:
+    template <typename T>
+    static QCoro::Task<T> answer(std::shared_ptr<Continuation<T>> reply, CancelToken token)
+    {
+        const auto registration = token.onCancel([reply] { reply->cancel(); });
+        T value = co_await *reply;
+        co_return value;
+    }
+
+    template <typename T>
+    static QCoro::Task<T> ready(T value)
+    {
+        co_return value;
+    }
+};
