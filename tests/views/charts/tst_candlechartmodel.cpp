@@ -268,9 +268,10 @@ private slots:
         Chart chart(plain(300));
         CandleChartModel &m = chart.model;
         const double step = chart.step();
+        // Slots 2 to 9 of whatever the window shows.
         const auto measure = [&] {
-            m.measure(step * 2.5);
-            m.measure(step * 9.5);
+            m.measure(chart.step() * 2.5);
+            m.measure(chart.step() * 9.5);
             m.measure(std::nullopt);
             QVERIFY(m.measurement().result());
             QCOMPARE(m.measurement().result()->count, qsizetype(8));

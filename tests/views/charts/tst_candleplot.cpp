@@ -1,15 +1,33 @@
 #include "CandleBuilders.h"
-#include "Pixels.h"
 #include "market/theme/Palette.h"
 #include "views/charts/CandlePlotPainter.h"
 #include "views/theme/Opacity.h"
 
 #include <QPainter>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
 const QSizeF plotSize(865, 400);
+
+// Within one step per channel: blending rounds.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
+        && std::abs(a.blue() - b.blue()) <= 1;
+}
+
+// `colour` at its opacity over black.
+QColor overBlack(const QColor &colour)
+{
+    return QColor::fromRgbF(float(colour.redF() * colour.alphaF()), float(colour.greenF() * colour.alphaF()),
+                            float(colour.blueF() * colour.alphaF()));
+}
+
+#define QCOMPARE_COLOUR(actual, expected)                                                                    \
+    QVERIFY2(sameColour((actual), (expected)),                                                                \
+             qPrintable(QColor(actual).name() + QStringLiteral(" instead of ") + QColor(expected).name()))
 
 QList<Candle> threeDirections()
 {
@@ -144,10 +162,10 @@ private slots:
 
         // Volume bars stand on H − 22, at half opacity; the largest is 0.17 H high.
         const double base = plotSize.height() - 22;
-        QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base - 1), over(faded(Palette::red(), 0.5), Qt::black));
-        QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base - 0.17 * 400 + 1), over(faded(Palette::red(), 0.5), Qt::black));
+        QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base - 1), overBlack(faded(Palette::red(), 0.5)));
+        QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base - 0.17 * 400 + 1), overBlack(faded(Palette::red(), 0.5)));
         QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base - 0.17 * 400 - 2), QColor(Qt::black));
-        QCOMPARE_COLOUR(plot.at(g.slotCentre(1), base - 1), over(faded(Palette::green(), 0.5), Qt::black));
+        QCOMPARE_COLOUR(plot.at(g.slotCentre(1), base - 1), overBlack(faded(Palette::green(), 0.5)));
         QCOMPARE_COLOUR(plot.at(g.slotCentre(0), base + 1), QColor(Qt::black));
     }
 

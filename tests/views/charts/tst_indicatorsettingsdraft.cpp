@@ -40,8 +40,8 @@ private slots:
         const QChar ideographic(0x3000);
         QTest::newRow("MA spaces both sides") << Field::ma << QStringLiteral(" 30 ") << true;
         QTest::newRow("MA tab") << Field::ma << QStringLiteral("\t30") << true;
-        QTest::newRow("MA no-break space") << Field::ma << (QString(nbsp) + u"30" + nbsp) << true;
-        QTest::newRow("MA ideographic space") << Field::ma << (QString(ideographic) + u"30") << true;
+        QTest::newRow("MA no-break space") << Field::ma << (QString(nbsp) + QStringLiteral("30") + nbsp) << true;
+        QTest::newRow("MA ideographic space") << Field::ma << (QString(ideographic) + QStringLiteral("30")) << true;
         QTest::newRow("MA line break") << Field::ma << QStringLiteral("30\n") << false;
         QTest::newRow("MA beyond 64 bits") << Field::ma << QStringLiteral("99999999999999999999") << false;
         QTest::newRow("MA 0") << Field::ma << QStringLiteral("0") << false;

@@ -37,10 +37,10 @@ private slots:
         auto preferences = SettingsStore::inMemory();
         MarketStore store(*preferences);
         MainIndicatorMenu menu(store, false, {});
-        QList<MASetting> slots = MASetting::defaults();
-        for (MASetting &slot : slots)
+        QList<MASetting> averages = MASetting::defaults();
+        for (MASetting &slot : averages)
             slot.enabled = ma && slot.id == 1;
-        store.setMA(slots);
+        store.setMA(averages);
         IndicatorSettings settings = IndicatorSettings::defaults();
         settings.pureCandles = pure;
         settings.ema[2].enabled = ema;
