@@ -1,10 +1,12 @@
-#include "CandleBuilders.h"
+#include "market/series/Candle.h"
 #include "views/charts/CandlePlotPainter.h"
 #include "views/charts/ChartPreparation.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QDate>
+#include <cmath>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -19,8 +21,8 @@ QList<Candle> history(int n)
     for (int i = 0; i < n; ++i) {
         const double open = 100 + 10 * std::sin(i / 9.0);
         const double close = open + (i % 3 - 1) * 0.8;
-        candles.append(bar(QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate), open, std::max(open, close) + 1,
-                           std::min(open, close) - 1, close, 1000 + 37 * (i % 11)));
+        candles.append(Candle{QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate), open, std::max(open, close) + 1,
+                           std::min(open, close) - 1, close, 1000.0 + 37 * (i % 11), {}});
     }
     return candles;
 }

@@ -59,12 +59,10 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
     for (qsizetype k = 0; k < count; ++k)
         maxVolume = std::max(maxVolume, scene.candles[scene.window.lower + k].volume);
 
-    // Rise, fall, flat: one path each for wicks, bodies and volume bars.
-    std::array<QPainterPath, 3> wicks, bodies, volumes;
-    for (QPainterPath &path : bodies)
-        path.setFillRule(Qt::WindingFill);
-    for (QPainterPath &path : volumes)
-        path.setFillRule(Qt::WindingFill);
+    // Rise, fall, flat: one wick path each, and one rectangle list each for bodies and volume bars
+    // (drawn in one call, on the painter's fast path for rectangles).
+    std::array<QPainterPath, 3> wicks;
+    std::array<QList<QRectF>, 3> bodies, volumes;
     const double H = g.size.height();
     const double width = std::max(0.6 * g.step, 1.0);
     for (qsizetype k = 0; k < count; ++k) {
@@ -76,18 +74,25 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
         const double yOpen = g.y(c.open);
         const double yClose = g.y(c.close);
         const double left = xc - 0.3 * g.step;
-        bodies[direction].addRect(left, std::min(yOpen, yClose), width, std::max(std::abs(yOpen - yClose), 1.0));
+        bodies[direction].append(
+            QRectF(left, std::min(yOpen, yClose), width, std::max(std::abs(yOpen - yClose), 1.0)));
         if (g.volumeShown) {
             const double v = c.volume / maxVolume * H * 0.17;
-            volumes[direction].addRect(left, H - CandlePlotGeometry::volumeBase - v, width, v);
+            volumes[direction].append(QRectF(left, H - CandlePlotGeometry::volumeBase - v, width, v));
         }
     }
     const std::array<const QColor *, 3> colours{&Palette::red(), &Palette::green(), &Palette::muted()};
     for (int d = 0; d < 3; ++d) {
-        painter.strokePath(wicks[d], chartPen(*colours[d], 1, {}, ratio));
-        painter.fillPath(bodies[d], *colours[d]);
-        if (g.volumeShown)
-            painter.fillPath(volumes[d], faded(*colours[d], 0.5));
+        painter.setPen(chartPen(*colours[d], 1, {}, ratio));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(wicks[d]);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*colours[d]);
+        painter.drawRects(bodies[d]);
+        if (g.volumeShown) {
+            painter.setBrush(faded(*colours[d], 0.5));
+            painter.drawRects(volumes[d]);
+        }
     }
 }
 
@@ -110,9 +115,12 @@ void paintLines(QPainter &painter, const CandlePlotScene &scene, double ratio)
                 started = true;
             }
         }
-        if (started)
-            painter.strokePath(path, chartPen(maColor(line.colorIndex), scene.lineWidth,
-                                              line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
+        if (started) {
+            painter.setPen(chartPen(maColor(line.colorIndex), scene.lineWidth,
+                                    line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        }
     }
 }
 
