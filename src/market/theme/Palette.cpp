@@ -44,6 +44,42 @@ const QColor &green()
     return colour;
 }
 
+const QColor &yellow()
+{
+    static const QColor colour(255, 214, 10);
+    return colour;
+}
+
+const QColor &purple()
+{
+    static const QColor colour(191, 90, 242);
+    return colour;
+}
+
+const QColor &cyan()
+{
+    static const QColor colour(100, 210, 255);
+    return colour;
+}
+
+const QColor &orange()
+{
+    static const QColor colour(255, 159, 10);
+    return colour;
+}
+
+const QColor &white()
+{
+    static const QColor colour(255, 255, 255);
+    return colour;
+}
+
+const QColor &blue()
+{
+    static const QColor colour(10, 132, 255);
+    return colour;
+}
+
 const QColor &move(double change)
 {
     if (change > 0)

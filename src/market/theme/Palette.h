@@ -21,6 +21,14 @@ const QColor &red();
 // A fall (a negative change).
 const QColor &green();
 
+// Named colours of indicator lines and warnings, as the platform's dark appearance has them.
+const QColor &yellow();
+const QColor &purple();
+const QColor &cyan();
+const QColor &orange();
+const QColor &white();
+const QColor &blue();
+
 // The colour of a change by its sign alone: red above zero, green below, muted for zero
 // and for NaN (which is neither).
 const QColor &move(double change);

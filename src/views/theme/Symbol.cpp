@@ -70,6 +70,30 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
         drawCross(painter, centre, half * 0.35);
         break;
+    case Symbol::ruler: {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(-45);
+        const QRectF body(-half * 0.95, -half * 0.32, half * 1.9, half * 0.64);
+        painter.drawRect(body);
+        for (int tick = 1; tick < 5; ++tick) {
+            const double x = body.left() + body.width() * tick / 5;
+            painter.drawLine(QPointF(x, body.top()), QPointF(x, body.top() + body.height() * (tick % 2 ? 0.45 : 0.3)));
+        }
+        painter.restore();
+        break;
+    }
+    case Symbol::arrowsOutward: {
+        const double far = half * 0.85;
+        const double head = half * 0.45;
+        const QPointF upperLeft = centre + QPointF(-far, -far);
+        const QPointF lowerRight = centre + QPointF(far, far);
+        painter.drawLine(centre + QPointF(-half * 0.1, -half * 0.1), upperLeft);
+        painter.drawPolyline(QPolygonF{upperLeft + QPointF(head, 0), upperLeft, upperLeft + QPointF(0, head)});
+        painter.drawLine(centre + QPointF(half * 0.1, half * 0.1), lowerRight);
+        painter.drawPolyline(QPolygonF{lowerRight - QPointF(head, 0), lowerRight, lowerRight - QPointF(0, head)});
+        break;
+    }
     }
     painter.restore();
 }

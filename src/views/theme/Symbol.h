@@ -13,6 +13,9 @@ enum class Symbol {
     xmark,
     chevronDown,
     xmarkCircle,
+    ruler,
+    // Two arrows pointing out to opposite corners: show more.
+    arrowsOutward,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -1,0 +1,250 @@
+#include "views/charts/CandlePlotPainter.h"
+
+#include "market/instruments/Instrument.h"
+#include "market/theme/Palette.h"
+#include "market/theme/PriceFormat.h"
+#include "sources/futures/PriceLimitMarks.h"
+#include "views/charts/ChartPen.h"
+#include "views/charts/MovingAverageColor.h"
+#include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double textBox = 1000;
+
+// Offset k of the window reads index lower + k of `values`, if it holds one.
+std::optional<double> valueAt(const QList<std::optional<double>> &values, qsizetype index)
+{
+    return index >= 0 && index < values.size() ? values[index] : std::nullopt;
+}
+
+const IndicatorLine *findLine(const QList<IndicatorLine> &lines, QStringView id)
+{
+    const auto it = std::find_if(lines.cbegin(), lines.cend(), [id](const IndicatorLine &l) { return l.id == id; });
+    return it == lines.cend() ? nullptr : &*it;
+}
+
+// Text anchored at the middle of its leading (or trailing) edge.
+void drawAnchored(QPainter &painter, QPointF anchor, const QString &text, bool trailing)
+{
+    const QRectF box = trailing ? QRectF(anchor.x() - textBox, anchor.y() - textBox / 2, textBox, textBox)
+                                : QRectF(anchor.x(), anchor.y() - textBox / 2, textBox, textBox);
+    painter.drawText(box, Qt::AlignVCenter | (trailing ? Qt::AlignRight : Qt::AlignLeft), text);
+}
+
+void paintGrid(QPainter &painter, const CandlePlotScene &scene, double ratio)
+{
+    const CandlePlotGeometry &g = scene.geometry;
+    painter.setPen(chartPen(Palette::line(), 1, {3, 4}, ratio));
+    for (int j = 0; j < CandlePlotGeometry::gridLines; ++j)
+        painter.drawLine(QPointF(0, g.gridY(j)), QPointF(g.w, g.gridY(j)));
+    painter.setFont(TerminalTypography::monospaced(10));
+    painter.setPen(Palette::muted());
+    for (int j = 0; j < CandlePlotGeometry::gridLines; ++j)
+        drawAnchored(painter, QPointF(g.w + 8, g.gridY(j)), g.gridLabel(j, scene.priceDecimals), false);
+}
+
+void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
+{
+    const CandlePlotGeometry &g = scene.geometry;
+    const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
+    double maxVolume = 1;
+    for (qsizetype k = 0; k < count; ++k)
+        maxVolume = std::max(maxVolume, scene.candles[scene.window.lower + k].volume);
+
+    // Rise, fall, flat: one wick path each, and one rectangle list each for bodies and volume bars
+    // (drawn in one call, on the painter's fast path for rectangles).
+    std::array<QPainterPath, 3> wicks;
+    std::array<QList<QRectF>, 3> bodies, volumes;
+    const double H = g.size.height();
+    const double width = std::max(0.6 * g.step, 1.0);
+    for (qsizetype k = 0; k < count; ++k) {
+        const Candle &c = scene.candles[scene.window.lower + k];
+        const int direction = c.close > c.open ? 0 : c.close < c.open ? 1 : 2;
+        const double xc = g.slotCentre(scene.layout.positions[k]);
+        wicks[direction].moveTo(xc, g.y(c.high));
+        wicks[direction].lineTo(xc, g.y(c.low));
+        const double yOpen = g.y(c.open);
+        const double yClose = g.y(c.close);
+        const double left = xc - 0.3 * g.step;
+        bodies[direction].append(
+            QRectF(left, std::min(yOpen, yClose), width, std::max(std::abs(yOpen - yClose), 1.0)));
+        if (g.volumeShown) {
+            const double v = c.volume / maxVolume * H * 0.17;
+            volumes[direction].append(QRectF(left, H - CandlePlotGeometry::volumeBase - v, width, v));
+        }
+    }
+    const std::array<const QColor *, 3> colours{&Palette::red(), &Palette::green(), &Palette::muted()};
+    for (int d = 0; d < 3; ++d) {
+        painter.setPen(chartPen(*colours[d], 1, {}, ratio));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(wicks[d]);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*colours[d]);
+        painter.drawRects(bodies[d]);
+        if (g.volumeShown) {
+            painter.setBrush(faded(*colours[d], 0.5));
+            painter.drawRects(volumes[d]);
+        }
+    }
+}
+
+void paintLines(QPainter &painter, const CandlePlotScene &scene, double ratio)
+{
+    const CandlePlotGeometry &g = scene.geometry;
+    const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
+    for (const IndicatorLine &line : scene.lines) {
+        QPainterPath path;
+        bool started = false;
+        for (qsizetype k = 0; k < count; ++k) {
+            const std::optional<double> value = valueAt(line.values, scene.window.lower + k);
+            if (!value)
+                continue;
+            const QPointF point(g.slotCentre(scene.layout.positions[k]), g.y(*value));
+            if (started) {
+                path.lineTo(point);
+            } else {
+                path.moveTo(point);
+                started = true;
+            }
+        }
+        if (started) {
+            painter.setPen(chartPen(maColor(line.colorIndex), scene.lineWidth,
+                                    line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        }
+    }
+}
+
+void paintSwitchMarks(QPainter &painter, const CandlePlotScene &scene, double ratio)
+{
+    const QList<CandlePlotPainter::SwitchMark> marks = CandlePlotPainter::switchMarks(scene);
+    if (marks.isEmpty())
+        return;
+    const CandlePlotGeometry &g = scene.geometry;
+    painter.setPen(chartPen(white(0.14), 0.5, {2, 5}, ratio));
+    for (const CandlePlotPainter::SwitchMark &mark : marks)
+        painter.drawLine(QPointF(mark.x, CandlePlotGeometry::top), QPointF(mark.x, g.size.height() - 20));
+    painter.setFont(TerminalTypography::monospaced(9));
+    painter.setPen(faded(Palette::muted(), 0.7));
+    for (const CandlePlotPainter::SwitchMark &mark : marks)
+        if (mark.label)
+            painter.drawText(QRectF(mark.x + 4, g.h + 4 - textBox, textBox, textBox), Qt::AlignLeft | Qt::AlignBottom,
+                             *mark.label);
+}
+
+void paintLastPrice(QPainter &painter, const CandlePlotScene &scene, double ratio)
+{
+    const CandlePlotGeometry &g = scene.geometry;
+    const Candle &last = scene.candles[scene.window.upper - 1];
+    const QColor &colour = Palette::move(last.close - last.open);
+    const double y = g.y(last.close);
+    painter.setPen(chartPen(faded(colour, 0.5), 1, {3, 4}, ratio));
+    painter.drawLine(QPointF(0, y), QPointF(g.w, y));
+    painter.fillRect(QRectF(g.w + 3, y - 9, 62, 18), Palette::bg());
+    painter.setFont(TerminalTypography::monospaced(10, QFont::DemiBold));
+    painter.setPen(colour);
+    drawAnchored(painter, QPointF(g.w + 8, y), price(last.close, scene.priceDecimals), false);
+}
+
+void paintTimes(QPainter &painter, const CandlePlotScene &scene)
+{
+    const QStringList &times = scene.layout.times;
+    if (times.isEmpty())
+        return;
+    const CandlePlotGeometry &g = scene.geometry;
+    const double y = g.size.height() - 5;
+    painter.setFont(TerminalTypography::system(10));
+    painter.setPen(Palette::muted());
+    drawAnchored(painter, QPointF(0, y), times.first(), false);
+    drawAnchored(painter, QPointF(g.w, y), times.last(), true);
+}
+
+} // namespace
+
+namespace CandlePlotPainter {
+
+QList<SwitchMark> switchMarks(const CandlePlotScene &scene)
+{
+    QList<SwitchMark> marks;
+    const CandlePlotGeometry &g = scene.geometry;
+    const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
+    double lastLabelX = -100;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype i = scene.window.lower + k;
+        if (i <= 0)
+            continue;
+        const std::optional<QString> &symbol = scene.candles[i].sourceSymbol;
+        if (!symbol || symbol == scene.candles[i - 1].sourceSymbol)
+            continue;
+        SwitchMark mark{g.slotLeft(scene.layout.positions[k]), std::nullopt};
+        if (mark.x - lastLabelX >= 65 && mark.x + 60 < g.w) {
+            mark.label = Instrument{*symbol, QString()}.code();
+            lastLabelX = mark.x;
+        }
+        marks.append(mark);
+    }
+    return marks;
+}
+
+QPainterPath band(const CandlePlotScene &scene)
+{
+    const IndicatorLine *upper = findLine(scene.lines, u"BOLL上");
+    const IndicatorLine *lower = findLine(scene.lines, u"BOLL下");
+    if (!upper || !lower)
+        return {};
+    const CandlePlotGeometry &g = scene.geometry;
+    const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
+    QList<QPointF> top;
+    QList<QPointF> bottom;
+    for (qsizetype k = 0; k < count; ++k) {
+        const std::optional<double> up = valueAt(upper->values, scene.window.lower + k);
+        const std::optional<double> down = valueAt(lower->values, scene.window.lower + k);
+        if (!up || !down)
+            continue;
+        const double x = g.slotCentre(scene.layout.positions[k]);
+        top.append(QPointF(x, g.y(*up)));
+        bottom.append(QPointF(x, g.y(*down)));
+    }
+    QPainterPath path;
+    if (top.isEmpty())
+        return path;
+    path.moveTo(top.first());
+    for (qsizetype k = 1; k < top.size(); ++k)
+        path.lineTo(top[k]);
+    for (qsizetype k = bottom.size() - 1; k >= 0; --k)
+        path.lineTo(bottom[k]);
+    path.closeSubpath();
+    return path;
+}
+
+void paint(QPainter &painter, const CandlePlotScene &scene)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGrid(painter, scene, ratio);
+    if (scene.bandFill)
+        painter.fillPath(band(scene), faded(Palette::blue(), 0.08));
+    paintCandles(painter, scene, ratio);
+    paintLines(painter, scene, ratio);
+    paintSwitchMarks(painter, scene, ratio);
+    const CandlePlotGeometry &g = scene.geometry;
+    if (scene.atLatest && !scene.window.isEmpty())
+        paintLastPrice(painter, scene, ratio);
+    if (scene.atLatest)
+        PriceLimitMarks::draw(painter, scene.priceLimits, g.lower, g.lower + g.spread,
+                              QRectF(0, CandlePlotGeometry::top, g.w, g.h), scene.priceDecimals);
+    paintTimes(painter, scene);
+    painter.restore();
+}
+
+} // namespace CandlePlotPainter

@@ -1,0 +1,315 @@
+#include "views/charts/ui/MASettingsView.h"
+
+#include "market/theme/Palette.h"
+#include "stores/market/MarketStore.h"
+#include "views/charts/ChartPen.h"
+#include "views/charts/MovingAverageColor.h"
+#include "views/theme/TerminalPalette.h"
+#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/TerminalDivider.h"
+#include "views/theme/ui/TerminalInput.h"
+#include "views/theme/ui/TerminalSegments.h"
+#include "views/theme/ui/TerminalSelectionMenu.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The colour and stroke of line i, as the chart draws it.
+class LineSample : public QWidget
+{
+public:
+    LineSample(int index, bool dashed)
+        : m_index(index)
+        , m_dashed(dashed)
+    {
+        setFixedSize(24, 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(chartPen(maColor(m_index), 1.5, m_dashed ? QList<qreal>{4, 3} : QList<qreal>{},
+                                devicePixelRatioF()));
+        painter.drawLine(QPointF(0, 0), QPointF(24, 0));
+    }
+
+private:
+    int m_index;
+    bool m_dashed;
+};
+
+QLabel *text(const QString &content, const QColor &colour, std::optional<QFont> font = std::nullopt)
+{
+    auto *label = new QLabel(content);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    if (font)
+        label->setFont(*font);
+    return label;
+}
+
+QLineEdit *field(const QString &placeholder, const QString &accessibleName)
+{
+    auto *input = new TerminalInput;
+    input->setPlaceholderText(placeholder);
+    input->setAccessibleName(accessibleName);
+    input->setFixedWidth(56);
+    return input;
+}
+
+void setTextKeepingCaret(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
+    : QDialog(parent)
+    , m_draft(store)
+{
+    setWindowModality(Qt::WindowModal);
+    setPalette(terminalPalette());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Palette::bg());
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFont(TerminalTypography::body());
+    setFixedWidth(540);
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(20, 20, 20, 20);
+    stack->setSpacing(16);
+    stack->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(text(QStringLiteral("主图指标"), Qt::white, TerminalTypography::title()));
+    header->addStretch();
+    m_reset = new TerminalActionButton(QStringLiteral("恢复默认"));
+    connect(m_reset, &QAbstractButton::clicked, this, [this] {
+        m_draft.reset();
+        refresh();
+    });
+    header->addWidget(m_reset);
+    stack->addLayout(header);
+
+    auto *indicatorRow = new QHBoxLayout;
+    indicatorRow->addWidget(text(QStringLiteral("主图显示"), Palette::muted()));
+    QList<TerminalSelectionMenu::Option> options;
+    for (const MainIndicator indicator : MainIndicators::allCases())
+        options.append({QVariant::fromValue(int(indicator)), MainIndicators::rawValue(indicator)});
+    m_indicator = new TerminalSelectionMenu(QStringLiteral("主图显示"), options);
+    m_indicator->setFixedWidth(180);
+    connect(m_indicator, &TerminalSelectionMenu::selectionChanged, this,
+            [this](const QVariant &value) { choose(MainIndicator(value.toInt())); });
+    indicatorRow->addWidget(m_indicator);
+    indicatorRow->addStretch();
+    stack->addLayout(indicatorRow);
+    stack->addWidget(new TerminalDivider);
+
+    auto *editors = new QWidget;
+    editors->setFixedHeight(176);
+    auto *editorRow = new QHBoxLayout(editors);
+    editorRow->setContentsMargins(0, 0, 0, 0);
+    editorRow->setSpacing(24);
+    m_maEditor = averageEditor(QStringLiteral("MA · 简单均线"), false);
+    m_emaEditor = averageEditor(QStringLiteral("EMA · 指数均线"), true);
+    editorRow->addWidget(m_maEditor, 1, Qt::AlignTop);
+    editorRow->addWidget(new TerminalDivider(true));
+    editorRow->addWidget(m_emaEditor, 1, Qt::AlignTop);
+    stack->addWidget(editors);
+    stack->addWidget(new TerminalDivider);
+
+    stack->addWidget(bollingerRows());
+    stack->addWidget(new TerminalDivider);
+
+    auto *widthRow = new QHBoxLayout;
+    widthRow->addStretch();
+    widthRow->addWidget(text(QStringLiteral("线宽"), Palette::muted()));
+    m_lineWidth = new TerminalSegments(QStringLiteral("线宽"), {{1.0, QStringLiteral("细")},
+                                                                {1.5, QStringLiteral("中")},
+                                                                {2.0, QStringLiteral("粗")}});
+    m_lineWidth->setFixedWidth(150);
+    connect(m_lineWidth, &TerminalSegments::selectionChanged, this, [this](const QVariant &value) {
+        m_draft.draft.lineWidth = value.toDouble();
+        refresh();
+    });
+    widthRow->addWidget(m_lineWidth);
+    stack->addLayout(widthRow);
+
+    m_footer = new QLabel;
+    m_footer->setFont(TerminalTypography::system(11));
+    m_footer->setWordWrap(true);
+    stack->addWidget(m_footer);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancel = new TerminalActionButton(QStringLiteral("取消"));
+    m_cancel->setToolTip(QStringLiteral("取消修改 · Esc"));
+    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(new ShortcutHint(QStringLiteral("Esc")));
+    buttons->addSpacing(8);
+    m_apply = new TerminalActionButton(QStringLiteral("应用"), true);
+    m_apply->setToolTip(QStringLiteral("应用主图指标 · ↩"));
+    connect(m_apply, &QAbstractButton::clicked, this, &MASettingsView::apply);
+    buttons->addWidget(m_apply);
+    buttons->addWidget(new ShortcutHint(QStringLiteral("↩")));
+    stack->addLayout(buttons);
+
+    refresh();
+}
+
+QWidget *MASettingsView::averageEditor(const QString &title, bool ema)
+{
+    auto *editor = new QWidget;
+    auto *column = new QVBoxLayout(editor);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(text(title, Qt::white, TerminalTypography::system(12, QFont::DemiBold)));
+    IndicatorSettingsDraft::Texts &texts = ema ? m_draft.emaPeriods : m_draft.periods;
+    IndicatorSettingsDraft::Switches &switches = ema ? m_draft.emaEnabled : m_draft.enabled;
+    for (int i = 0; i < IndicatorSettingsDraft::lineCount; ++i) {
+        auto *row = new QHBoxLayout;
+        auto *toggle = new QCheckBox(QString::number(i + 1));
+        toggle->setAccessibleName(title + u' ' + QString::number(i + 1));
+        connect(toggle, &QCheckBox::toggled, this, [this, &switches, i](bool on) {
+            switches[std::size_t(i)] = on;
+            refresh();
+        });
+        QLineEdit *period = field(QStringLiteral("周期"), title + u' ' + QString::number(i + 1) + QStringLiteral(" 周期"));
+        connect(period, &QLineEdit::textEdited, this, [this, &texts, i](const QString &value) {
+            texts[std::size_t(i)] = value;
+            refresh();
+        });
+        row->addWidget(toggle);
+        row->addWidget(new LineSample(i, ema));
+        row->addStretch();
+        row->addWidget(period);
+        row->addWidget(text(QStringLiteral("根"), Palette::muted(), TerminalTypography::system(11)));
+        column->addLayout(row);
+        (ema ? m_emaSwitches : m_maSwitches).append(toggle);
+        (ema ? m_emaFields : m_maFields).append(period);
+    }
+    return editor;
+}
+
+QWidget *MASettingsView::bollingerRows()
+{
+    m_bollinger = new QWidget;
+    auto *column = new QVBoxLayout(m_bollinger);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *first = new QHBoxLayout;
+    const QString title = QStringLiteral("BOLL · 布林带");
+    m_bollingerSwitch = new QCheckBox(title);
+    connect(m_bollingerSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        m_draft.draft.bollinger = on;
+        refresh();
+    });
+    m_bollingerTitle = text(title, Qt::white);
+    m_bandFill = new QCheckBox(QStringLiteral("通道填色"));
+    connect(m_bandFill, &QCheckBox::toggled, this, [this](bool on) {
+        m_draft.draft.bandFill = on;
+        refresh();
+    });
+    first->addWidget(m_bollingerSwitch);
+    first->addWidget(m_bollingerTitle);
+    first->addStretch();
+    first->addWidget(m_bandFill);
+    column->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    second->addWidget(new QLabel(QStringLiteral("周期")));
+    m_bollPeriod = field(QStringLiteral("20"), QStringLiteral("布林带周期"));
+    connect(m_bollPeriod, &QLineEdit::textEdited, this, [this](const QString &value) {
+        m_draft.bollPeriod = value;
+        refresh();
+    });
+    second->addWidget(m_bollPeriod);
+    second->addWidget(new QLabel(QStringLiteral("标准差倍数")));
+    m_bollMultiplier = field(QStringLiteral("2"), QStringLiteral("布林带标准差倍数"));
+    connect(m_bollMultiplier, &QLineEdit::textEdited, this, [this](const QString &value) {
+        m_draft.bollMultiplier = value;
+        refresh();
+    });
+    second->addWidget(m_bollMultiplier);
+    second->addStretch();
+    second->addWidget(text(QStringLiteral("中轨 / 上轨 / 下轨"), Palette::muted(), TerminalTypography::system(11)));
+    column->addLayout(second);
+    return m_bollinger;
+}
+
+void MASettingsView::choose(MainIndicator indicator)
+{
+    m_draft.choose(indicator);
+    refresh();
+}
+
+void MASettingsView::refresh()
+{
+    const MainIndicator selected = m_draft.selected();
+    m_indicator->setValueText(MainIndicators::rawValue(selected));
+    m_indicator->setSelection(QVariant::fromValue(int(selected)));
+    for (int i = 0; i < IndicatorSettingsDraft::lineCount; ++i) {
+        const QSignalBlocker maBlock(m_maSwitches[i]);
+        const QSignalBlocker emaBlock(m_emaSwitches[i]);
+        m_maSwitches[i]->setChecked(m_draft.enabled[std::size_t(i)]);
+        m_emaSwitches[i]->setChecked(m_draft.emaEnabled[std::size_t(i)]);
+        setTextKeepingCaret(m_maFields[i], m_draft.periods[std::size_t(i)]);
+        setTextKeepingCaret(m_emaFields[i], m_draft.emaPeriods[std::size_t(i)]);
+    }
+    m_maEditor->setEnabled(m_draft.maEditorEnabled());
+    m_emaEditor->setEnabled(m_draft.emaEditorEnabled());
+    m_bollinger->setEnabled(m_draft.bollingerEnabled());
+    {
+        const QSignalBlocker bollBlock(m_bollingerSwitch);
+        const QSignalBlocker fillBlock(m_bandFill);
+        m_bollingerSwitch->setChecked(m_draft.draft.bollinger);
+        m_bandFill->setChecked(m_draft.draft.bandFill);
+    }
+    m_bollingerSwitch->setVisible(m_draft.bollingerCheckable());
+    m_bollingerTitle->setVisible(!m_draft.bollingerCheckable());
+    m_bandFill->setEnabled(m_draft.bandFillEnabled());
+    setTextKeepingCaret(m_bollPeriod, m_draft.bollPeriod);
+    setTextKeepingCaret(m_bollMultiplier, m_draft.bollMultiplier);
+    m_lineWidth->setSelection(m_draft.draft.lineWidth);
+
+    const bool valid = m_draft.valid();
+    m_footer->setText(m_draft.footer());
+    QPalette colours = m_footer->palette();
+    colours.setColor(QPalette::WindowText, valid ? Palette::muted() : Palette::orange());
+    m_footer->setPalette(colours);
+    m_apply->setEnabled(valid);
+}
+
+void MASettingsView::apply()
+{
+    if (m_draft.apply())
+        accept();
+}
+
+void MASettingsView::keyPressEvent(QKeyEvent *event)
+{
+    // Return is the default action: it applies, and does nothing while the sheet is invalid.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_apply->isEnabled())
+            apply();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

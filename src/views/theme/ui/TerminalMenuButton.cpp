@@ -1,0 +1,51 @@
+#include "views/theme/ui/TerminalMenuButton.h"
+
+#include "views/theme/Opacity.h"
+#include "views/theme/RoundedFill.h"
+#include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/TerminalControlLabel.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+
+TerminalMenuButton::TerminalMenuButton(QWidget *parent)
+    : QToolButton(parent)
+    , m_face(new TerminalControlLabel(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_face);
+    auto *menu = new QMenu(this);
+    menu->setPalette(terminalPalette());
+    setMenu(menu);
+}
+
+QSize TerminalMenuButton::sizeHint() const
+{
+    return m_face->sizeHint();
+}
+
+QSize TerminalMenuButton::minimumSizeHint() const
+{
+    return m_face->sizeHint();
+}
+
+void TerminalMenuButton::paintEvent(QPaintEvent *)
+{
+    // The face draws the content; only the feedback is painted here, never an arrow or frame.
+    double opacity = 0;
+    if (isEnabled() && isDown())
+        opacity = 0.1;
+    else if (isEnabled() && underMouse())
+        opacity = 0.045;
+    if (opacity == 0)
+        return;
+    QPainter painter(this);
+    fillRounded(painter, rect(), 5, white(opacity));
+}
