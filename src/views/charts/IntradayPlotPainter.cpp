@@ -1,0 +1,162 @@
+#include "views/charts/IntradayPlotPainter.h"
+
+#include "market/theme/Palette.h"
+#include "sources/futures/PriceLimitMarks.h"
+#include "views/charts/AnchoredText.h"
+#include "views/charts/ChartStroke.h"
+#include "views/charts/IntradayAxis.h"
+#include "views/charts/IntradayColours.h"
+#include "views/charts/IntradayLinePieces.h"
+#include "views/charts/IntradayPriceMarks.h"
+#include "views/charts/IntradayVolumeBars.h"
+#include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace IntradayPlotPainter {
+
+namespace {
+
+constexpr double labelOffset = 8;
+constexpr double lineWidth = 1.2;
+
+const QFont &labelFont()
+{
+    static const QFont font = TerminalTypography::monospaced(10);
+    return font;
+}
+
+const QFont &emphasisFont()
+{
+    static const QFont font = TerminalTypography::monospaced(10, QFont::DemiBold);
+    return font;
+}
+
+void horizontal(QPainter &painter, double y, double width, const QPen &pen)
+{
+    painter.setPen(pen);
+    painter.drawLine(QPointF(0, y), QPointF(width, y));
+}
+
+// The percentage of a gutter mark, right-aligned at the plot's right edge.
+void drawPercent(QPainter &painter, const IntradayPlotLayout &layout, const IntradayPriceMark &mark,
+                 const QColor &colour)
+{
+    if (!mark.percent)
+        return;
+    painter.setFont(emphasisFont());
+    painter.setPen(colour);
+    drawAnchoredText(painter, *mark.percent, QPointF(layout.width(), mark.y), TextAnchor::trailing);
+}
+
+void paintGrid(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals)
+{
+    const QPen gridPen = chartStroke(painter, Palette::line(), 1, {3, 4});
+    for (const IntradayPriceMark &mark : intradayGrid(layout, priceDecimals)) {
+        horizontal(painter, mark.y, layout.plotWidth(), gridPen);
+        painter.setFont(labelFont());
+        painter.setPen(Palette::muted());
+        drawAnchoredText(painter, mark.price, QPointF(layout.plotWidth() + labelOffset, mark.y), TextAnchor::leading);
+        drawPercent(painter, layout, mark, mark.percentColour);
+    }
+    if (const auto reference = layout.reference())
+        horizontal(painter, layout.y(*reference), layout.plotWidth(),
+                   chartStroke(painter, faded(Palette::muted(), 0.5), 1, {4, 4}));
+}
+
+void paintLines(QPainter &painter, const IntradayPlotLayout &layout)
+{
+    painter.setBrush(Qt::NoBrush);
+    for (const IntradayLine line : {IntradayLine::price, IntradayLine::average}) {
+        painter.setPen(chartStroke(painter,
+                                   line == IntradayLine::price ? IntradayColours::price() : IntradayColours::average(),
+                                   lineWidth));
+        for (const QPolygonF &piece : intradayLinePieces(layout, line))
+            painter.drawPolyline(piece);
+    }
+}
+
+void paintVolume(QPainter &painter, const IntradayPlotLayout &layout)
+{
+    for (const IntradayVolumeBar &bar : intradayVolumeBars(layout))
+        painter.fillRect(bar.rect, bar.colour);
+}
+
+void paintLimits(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals,
+                 const std::optional<PriceLimits> &priceLimits)
+{
+    const IntradayTimeline &timeline = layout.timeline();
+    // The marks belong to today, the last day.
+    const double x0 = double(std::max<qsizetype>(timeline.days.size() - 1, 0) * timeline.minutes.size())
+        * layout.slotWidth();
+    const IntradayPriceScale &scale = layout.scale();
+    PriceLimitMarks::draw(painter, priceLimits, scale.lower, scale.upper(),
+                          QRectF(x0, IntradayPlotLayout::top, layout.plotWidth() - x0, layout.plotHeight()),
+                          priceDecimals);
+}
+
+void paintAxis(QPainter &painter, const IntradayPlotLayout &layout)
+{
+    const IntradayAxis axis = IntradayAxis::of(layout);
+    painter.setPen(chartStroke(painter, Palette::line(), 1));
+    for (const double x : axis.separators)
+        painter.drawLine(QPointF(x, 0), QPointF(x, layout.height() - IntradayPlotLayout::volumeBase));
+    painter.setFont(labelFont());
+    painter.setPen(Palette::muted());
+    for (const IntradayAxisLabel &label : axis.labels)
+        drawAnchoredText(painter, label.text, label.at, label.anchor);
+}
+
+} // namespace
+
+void paintCanvas(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals,
+                 const std::optional<PriceLimits> &priceLimits)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintGrid(painter, layout, priceDecimals);
+    paintLines(painter, layout);
+    paintVolume(painter, layout);
+    paintLimits(painter, layout, priceDecimals, priceLimits);
+    paintAxis(painter, layout);
+    painter.restore();
+}
+
+void paintLatestPrice(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals)
+{
+    const std::optional<IntradayLatestPrice> latest = intradayLatestPrice(layout, priceDecimals);
+    if (!latest)
+        return;
+    const IntradayPriceMark &mark = latest->mark;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    horizontal(painter, mark.y, layout.plotWidth(), chartStroke(painter, faded(latest->colour, 0.5), 1, {3, 4}));
+    painter.fillRect(QRectF(layout.plotWidth() + 5, mark.y - 8, layout.width() - layout.plotWidth() - 5, 16),
+                     Palette::bg());
+    painter.setFont(emphasisFont());
+    painter.setPen(latest->colour);
+    drawAnchoredText(painter, mark.price, QPointF(layout.plotWidth() + labelOffset, mark.y), TextAnchor::leading);
+    drawPercent(painter, layout, mark, latest->colour);
+    painter.restore();
+}
+
+void paintPriceCrosshair(QPainter &painter, const IntradayPlotLayout &layout, QPointF pointer, int priceDecimals)
+{
+    const IntradayPriceMark mark = intradayPriceMark(layout, layout.priceAt(pointer.y()), priceDecimals);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    horizontal(painter, pointer.y(), layout.plotWidth(), chartStroke(painter, white(0.65), 1, {4, 3}));
+    painter.fillRect(QRectF(layout.plotWidth() + 3, pointer.y() - 9, layout.width() - layout.plotWidth() - 3, 18),
+                     Palette::panel());
+    painter.setFont(labelFont());
+    painter.setPen(Qt::white);
+    drawAnchoredText(painter, mark.price, QPointF(layout.plotWidth() + labelOffset, pointer.y()),
+                     TextAnchor::leading);
+    drawPercent(painter, layout, mark, mark.percentColour);
+    painter.restore();
+}
+
+} // namespace IntradayPlotPainter
