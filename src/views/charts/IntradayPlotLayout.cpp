@@ -48,3 +48,10 @@ std::optional<int> IntradayPlotLayout::sampleAt(int slot) const
         return std::nullopt;
     return m_sampleBySlot[size_t(slot)];
 }
+
+QRectF IntradayPlotLayout::todayArea() const
+{
+    const double x0 =
+        double(std::max<qsizetype>(m_timeline.days.size() - 1, 0) * m_timeline.minutes.size()) * m_slotWidth;
+    return QRectF(x0, top, m_plotWidth - x0, m_plotHeight);
+}

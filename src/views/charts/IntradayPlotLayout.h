@@ -3,6 +3,7 @@
 #include "market/sessions/IntradayTimeline.h"
 #include "views/charts/IntradayPriceScale.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <optional>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     double y(double price) const;
     // The price at height y of the price area.
     double priceAt(double y) const;
+    // Today's part of the price area, the last day's, where the limit marks go.
+    QRectF todayArea() const;
     // The first sample placed on `slot`, if any.
     std::optional<int> sampleAt(int slot) const;
 

@@ -13,7 +13,6 @@
 #include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
-#include <algorithm>
 
 namespace IntradayPlotPainter {
 
@@ -87,14 +86,8 @@ void paintVolume(QPainter &painter, const IntradayPlotLayout &layout)
 void paintLimits(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals,
                  const std::optional<PriceLimits> &priceLimits)
 {
-    const IntradayTimeline &timeline = layout.timeline();
-    // The marks belong to today, the last day.
-    const double x0 = double(std::max<qsizetype>(timeline.days.size() - 1, 0) * timeline.minutes.size())
-        * layout.slotWidth();
     const IntradayPriceScale &scale = layout.scale();
-    PriceLimitMarks::draw(painter, priceLimits, scale.lower, scale.upper(),
-                          QRectF(x0, IntradayPlotLayout::top, layout.plotWidth() - x0, layout.plotHeight()),
-                          priceDecimals);
+    PriceLimitMarks::draw(painter, priceLimits, scale.lower, scale.upper(), layout.todayArea(), priceDecimals);
 }
 
 void paintAxis(QPainter &painter, const IntradayPlotLayout &layout)
