@@ -12,7 +12,10 @@
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace IntradayPlotPainter {
 
@@ -65,22 +68,43 @@ void paintGrid(QPainter &painter, const IntradayPlotLayout &layout, int priceDec
                    chartStroke(painter, faded(Palette::muted(), 0.5), 1, {4, 4}));
 }
 
+// Each segment is stroked on its own: Qt's joining stroker takes some 20 ms for a day of
+// 1440 minutes at a width above one pixel, segments take well under one.
 void paintLines(QPainter &painter, const IntradayPlotLayout &layout)
 {
-    painter.setBrush(Qt::NoBrush);
+    QList<QLineF> segments;
     for (const IntradayLine line : {IntradayLine::price, IntradayLine::average}) {
+        segments.clear();
+        for (const QPolygonF &piece : intradayLinePieces(layout, line))
+            for (qsizetype i = 1; i < piece.size(); ++i)
+                segments.append(QLineF(piece[i - 1], piece[i]));
         painter.setPen(chartStroke(painter,
                                    line == IntradayLine::price ? IntradayColours::price() : IntradayColours::average(),
                                    lineWidth));
-        for (const QPolygonF &piece : intradayLinePieces(layout, line))
-            painter.drawPolyline(piece);
+        painter.drawLines(segments);
     }
 }
 
+// Bars are filled whole-pixel (crisp, and Qt's fast fill). Qt hands a translucent fill of
+// more than about 95 rows to its thread pool, a round trip that costs more than the bar; so
+// tall bars are filled in bands that meet on whole rows.
+constexpr double bandRows = 64;
+
 void paintVolume(QPainter &painter, const IntradayPlotLayout &layout)
 {
-    for (const IntradayVolumeBar &bar : intradayVolumeBars(layout))
-        painter.fillRect(bar.rect, bar.colour);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double band = bandRows / ratio;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const IntradayVolumeBar &bar : intradayVolumeBars(layout)) {
+        const QRectF &rect = bar.rect;
+        for (double bottom = rect.bottom(); bottom > rect.top();) {
+            const double top = std::max(rect.top(), std::ceil((bottom - band) * ratio) / ratio);
+            painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), bar.colour);
+            bottom = top;
+        }
+    }
+    painter.restore();
 }
 
 void paintLimits(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals,
