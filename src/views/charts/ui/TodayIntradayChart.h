@@ -1,0 +1,34 @@
+#pragma once
+
+#include "views/charts/IntradayChartInputs.h"
+#include "views/charts/ui/IntradayCaptions.h"
+
+#include <QWidget>
+
+class IntradayDetails;
+class IntradayPlot;
+
+// The menu-bar panel's lighter chart: today alone, no range menu, no volume, the wheel ignored.
+class TodayIntradayChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TodayIntradayChart(const TodayIntradayInputs &inputs, QWidget *parent = nullptr);
+
+    const TodayIntradayInputs &inputs() const { return m_inputs; }
+    // Equal inputs rebuild nothing; a new trading day clears the crosshair.
+    void setInputs(const TodayIntradayInputs &inputs);
+
+    IntradayPlot *plot() const { return m_plot; }
+    IntradayDetails *details() const { return m_details; }
+    QLabel *averageCaption() const { return m_captions.average; }
+
+private:
+    void rebuild();
+
+    TodayIntradayInputs m_inputs;
+    IntradayCaptions m_captions;
+    IntradayPlot *m_plot;
+    IntradayDetails *m_details;
+};
