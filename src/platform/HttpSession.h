@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <set>
 
 struct HttpRequest
@@ -18,7 +19,12 @@ struct HttpRequest
     QUrl url;
     // Every header is set explicitly; nothing else is sent.
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // The longest silence: the request fails once no data has arrived for this long.
     std::chrono::milliseconds timeout{10'000};
+    // Off: a 3xx comes back as the answer instead of being followed.
+    bool followRedirects = true;
+    // A larger announced length or body aborts the transfer: `bodyTooLarge`.
+    std::optional<qint64> maxBodyBytes = std::nullopt;
 };
 
 struct HttpResponse
@@ -26,13 +32,15 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // The body passed the request's cap and was dropped; `body` is empty.
+    bool bodyTooLarge = false;
 
     // Case-insensitive look-up; none when the answer lacks the header.
     std::optional<QByteArray> header(QByteArrayView name) const;
 };
 
-// A transport failure: no connection, a refused certificate, a time-out.
-// Cancellation is never one of these; it arrives as `Cancelled`.
+// A transport failure: no connection, a refused certificate, a time-out, an answer cut off
+// after its head. Cancellation is never one of these; it arrives as `Cancelled`.
 class NetworkError : public std::exception
 {
 public:

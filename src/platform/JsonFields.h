@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -23,6 +25,7 @@ double requireDouble(const QJsonObject &object, const QString &key);
 qint64 requireInteger(const QJsonObject &object, const QString &key);
 bool requireBool(const QJsonObject &object, const QString &key);
 QJsonObject requireObject(const QJsonObject &object, const QString &key);
+QJsonArray requireArray(const QJsonObject &object, const QString &key);
 
 // Optional members: absent or null give none; another type throws JsonDecodeError.
 std::optional<QString> optionalString(const QJsonObject &object, const QString &key);
@@ -34,6 +37,30 @@ void putOptional(QJsonObject &object, const QString &key, const std::optional<T>
 {
     if (value)
         object.insert(key, QJsonValue(*value));
+}
+
+// Values that have toJson() as an array of their objects.
+template <typename T>
+QJsonArray arrayOf(const QList<T> &values)
+{
+    QJsonArray array;
+    for (const T &value : values)
+        array.append(value.toJson());
+    return array;
+}
+
+// Every element must be an object that T::fromJson reads; one bad element fails the whole list.
+template <typename T>
+QList<T> listOf(const QJsonArray &array)
+{
+    QList<T> values;
+    values.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            throw JsonDecodeError(QStringLiteral("a list element is not an object"));
+        values.append(T::fromJson(element.toObject()));
+    }
+    return values;
 }
 
 } // namespace JsonFields

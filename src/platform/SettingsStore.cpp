@@ -221,7 +221,7 @@ bool SettingsStore::set(const QString &key, const Value &value)
     query.addBindValue(int(encoded.kind));
     // A null QByteArray would bind as SQL NULL.
     query.addBindValue(encoded.bytes.isNull() ? QByteArray("") : encoded.bytes);
-    return query.exec();
+    return written(key, query.exec());
 }
 
 bool SettingsStore::remove(const QString &key)
@@ -229,5 +229,12 @@ bool SettingsStore::remove(const QString &key)
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("DELETE FROM settings WHERE key = ?"));
     query.addBindValue(key);
-    return query.exec();
+    return written(key, query.exec());
+}
+
+bool SettingsStore::written(const QString &key, bool succeeded) const
+{
+    if (succeeded && m_writeObserver)
+        m_writeObserver(key);
+    return succeeded;
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +60,10 @@ public:
     bool set(const QString &key, const Value &value);
     bool remove(const QString &key);
 
+    // Told the key of every write and removal that reached the file, so that one
+    // party can follow what gets stored (tests count the writes of an operation).
+    void setWriteObserver(std::function<void(const QString &key)> observer) { m_writeObserver = std::move(observer); }
+
 private:
     explicit SettingsStore(QString connection);
     static std::unique_ptr<SettingsStore> openAt(const QString &path, bool inMemory);
@@ -71,5 +76,8 @@ private:
         return std::get<T>(std::move(*stored));
     }
 
+    bool written(const QString &key, bool succeeded) const;
+
     QString m_connection;
+    std::function<void(const QString &)> m_writeObserver;
 };

@@ -132,16 +132,87 @@ private slots:
         QCOMPARE(service.requests()[1].header("Cookie"), QByteArray());
     }
 
-    void timeoutIsANetworkFailureNotACancellation()
+    void errorStatusesAreAnswers_data()
     {
+        QTest::addColumn<int>("status");
+        for (int status : {400, 403, 404, 418, 429, 500, 503, 599})
+            QTest::newRow(QByteArray::number(status).constData()) << status;
+    }
+
+    void errorStatusesAreAnswers()
+    {
+        QFETCH(int, status);
         FakeQuoteService service;
-        service.route("/slow", {200, "late", {}, 2000});
+        service.route("/a", {status, "why", {}, 0});
         HttpSession session;
-        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}, 100ms}, CancelToken()));
-        QVERIFY(!outcome.cancelled());
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/a"), {}}, CancelToken()));
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->status, status);
+        QCOMPARE(outcome.value->body, QByteArray("why"));
+    }
+
+    void aCutAnswerIsANetworkFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cutAfter");
+        QTest::newRow("200, 10 of 100 bytes") << 200 << 10;
+        QTest::newRow("200, no byte of the body") << 200 << 0;
+        QTest::newRow("500, 10 of 100 bytes") << 500 << 10;
+    }
+
+    void aCutAnswerIsANetworkFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(int, cutAfter);
+        FakeQuoteService service;
+        FakeQuoteService::Response cut{status, QByteArray(100, 'x'), {}, 0};
+        cut.cutAfter = cutAfter;
+        service.route("/cut", cut);
+        HttpSession session;
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/cut"), {}}, CancelToken()));
+        QVERIFY(!outcome.value);
         const auto *error = outcome.errorAs<NetworkError>();
         QVERIFY(error);
-        QVERIFY(error->timedOut());
+        QVERIFY(!error->timedOut());
+        QVERIFY(!error->message().isEmpty());
+    }
+
+    void theTimeOutLimitsSilenceNotTheWholeAnswer_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<bool>("succeeds");
+        // 12 bytes, one every 50 ms: about 600 ms in all against a limit of 250 ms.
+        QTest::newRow("trickling past the limit") << 0 << 50 << true;
+        QTest::newRow("silent") << 2000 << 0 << false;
+        QTest::newRow("silent after the head") << 0 << 2000 << false;
+    }
+
+    void theTimeOutLimitsSilenceNotTheWholeAnswer()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, trickleMs);
+        QFETCH(bool, succeeds);
+        FakeQuoteService service;
+        FakeQuoteService::Response answer{200, "twelve bytes", {}, delayMs};
+        answer.trickleMs = trickleMs;
+        service.route("/slow", answer);
+        HttpSession session;
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}, 250ms}, CancelToken()));
+        if (succeeds) {
+            QVERIFY(outcome.value);
+            QCOMPARE(outcome.value->body, QByteArray("twelve bytes"));
+            QVERIFY(clock.elapsed() > 250);
+        } else {
+            QVERIFY(!outcome.cancelled());
+            const auto *error = outcome.errorAs<NetworkError>();
+            QVERIFY(error);
+            QVERIFY(error->timedOut());
+            QCOMPARE(error->message(), QString("请求超时。"));
+            QVERIFY(clock.elapsed() < 1500);
+        }
     }
 
     void cancellationAbortsTheRequest()

@@ -87,6 +87,20 @@ private slots:
         QCOMPARE(store->text("b"), std::optional<QString>("2"));
     }
 
+    void theObserverHearsEveryWriteInOrder()
+    {
+        auto store = SettingsStore::inMemory();
+        QStringList heard;
+        store->setWriteObserver([&](const QString &key) { heard.append(key); });
+        store->set("a", qint64(1));
+        store->set("b", true);
+        store->set("a", qint64(1));
+        store->remove("b");
+        QVERIFY(store->contains("a"));
+        store->integer("a");
+        QCOMPARE(heard, QStringList({"a", "b", "a", "b"}));
+    }
+
     void separateStoresDoNotShareValues()
     {
         auto one = SettingsStore::inMemory();

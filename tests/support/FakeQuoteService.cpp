@@ -70,17 +70,34 @@ void FakeQuoteService::serve(QTcpSocket *socket)
             request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     m_requests.append(request);
+    emit requested();
 
     const Response response = answer(request);
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
+    QByteArray status = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     for (const auto &[name, value] : response.headers)
-        out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += response.body;
+        status += name + ": " + value + "\r\n";
+    if (m_contentLengthSent)
+        status += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    status += "Connection: close\r\n\r\n";
+    const QByteArray body = response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body;
 
-    // The socket is the timer's context: a client that gives up first simply drops the answer.
-    QTimer::singleShot(response.delayMs, socket, [socket, out] {
-        socket->write(out);
-        socket->disconnectFromHost();
+    // The socket is the timers' context: a client that gives up first simply drops the answer.
+    QTimer::singleShot(response.delayMs, socket, [socket, status, body, trickleMs = response.trickleMs] {
+        if (trickleMs <= 0) {
+            socket->write(status + body);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(status);
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qsizetype(0)]() mutable {
+            if (sent < body.size()) {
+                socket->write(body.mid(sent++, 1));
+                return;
+            }
+            timer->stop();
+            socket->disconnectFromHost();
+        });
+        timer->start(trickleMs);
     });
 }

@@ -10,7 +10,8 @@
 #include <functional>
 
 // A scripted HTTP service on 127.0.0.1 for tests: answers GET requests by path with a
-// chosen status, headers, body and delay, and records every request it receives.
+// chosen status, headers, body and delay, and records every request it receives. An answer
+// may announce its whole body and close after part of it, or send its body slowly.
 class FakeQuoteService : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
+        qsizetype cutAfter = -1; // close after this many bytes of the announced body; -1 sends it all
+        int trickleMs = 0;       // after the head, one byte of the body every so many milliseconds
     };
 
     explicit FakeQuoteService(QObject *parent = nullptr);
@@ -42,8 +45,15 @@ public:
     // Answers every request for which no route exists.
     void setFallback(std::function<Response(const Request &)> handler);
 
+    // Answers without Content-Length: each body then ends where the connection closes.
+    void setContentLengthSent(bool sent) { m_contentLengthSent = sent; }
+
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+
+signals:
+    // A request has arrived: tests act on it instead of guessing a delay.
+    void requested();
 
 private:
     void serve(QTcpSocket *socket);
@@ -53,4 +63,5 @@ private:
     QHash<QString, Response> m_routes;
     std::function<Response(const Request &)> m_fallback;
     QList<Request> m_requests;
+    bool m_contentLengthSent = true;
 };

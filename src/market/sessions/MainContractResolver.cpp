@@ -35,7 +35,12 @@ QString prefix(QStringView code)
 
 QString today()
 {
-    return FixedDate::formatDay(QDateTime::currentDateTimeUtc().toTimeZone(FixedDate::shanghai()).date());
+    return today(QDateTime::currentDateTimeUtc());
+}
+
+QString today(const QDateTime &now)
+{
+    return FixedDate::formatDay(now.toTimeZone(FixedDate::shanghai()).date());
 }
 
 std::optional<int> deliveryMonth(QStringView code, QStringView asOfDay)

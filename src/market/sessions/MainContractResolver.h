@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -15,6 +16,8 @@ QString prefix(QStringView code);
 
 // The current day in Beijing, "yyyy-MM-dd", whatever the machine's zone.
 QString today();
+// The Beijing day of an instant.
+QString today(const QDateTime &now);
 
 // year * 100 + month of a delivery code. A three-digit code's year lies in the as-of
 // decade, moved ten years on when that is more than five years before the as-of year.

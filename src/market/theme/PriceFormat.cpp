@@ -3,6 +3,7 @@
 #include "market/theme/FixedPoint.h"
 
 #include <cmath>
+#include <string>
 
 QString price(std::optional<double> value, int decimals)
 {

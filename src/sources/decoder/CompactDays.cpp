@@ -37,9 +37,16 @@ qint64 maskedStep(qint64 day, qint64 steps, int mask)
     if (mask == 0)
         mask = weekdaysOnly;
     for (qint64 i = 0; i < steps; ++i) {
-        // Below -3 no day is open, so the search resumes at -3 at once instead of one by one.
-        if (day < -4)
+        if (day < -4) {
+            // Below -3 the truncated remainder is negative, except on -10, -17, … where it is 0
+            // and the day counts as a Sunday. Jump there, or past them all, in one move.
+            const qint64 nextSunday = day + 1 + (-4 - day) % 7;
+            if ((mask & 1) != 0) {
+                day = nextSunday;
+                continue;
+            }
             day = -4;
+        }
         do
             ++day;
         while (!isOpen(day, mask));

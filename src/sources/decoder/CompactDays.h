@@ -12,7 +12,8 @@ namespace CompactHistory {
 qint64 weekdayStep(qint64 day, qint64 steps);
 
 // Advances by `steps` open days of the 7-bit weekday mask (bit 0 Sunday … bit 6 Saturday;
-// 0 stands for Monday to Friday).
+// 0 stands for Monday to Friday). The weekday is the truncated remainder of day + 3, so
+// before day -3 only -10, -17, … can be open, as Sundays.
 qint64 maskedStep(qint64 day, qint64 steps, int mask);
 
 // "yyyy-MM-ddT00:00:00.000Z" of the day; a day after 9999-12-31 throws Malformed.

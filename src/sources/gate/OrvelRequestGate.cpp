@@ -36,8 +36,9 @@ std::unique_ptr<OrvelRequestGate> &sharedSlot()
 
 } // namespace
 
-OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, QObject *parent)
-    : QObject(parent), m_session(new HttpSession(this)), m_sourceName(std::move(sourceName)), m_clock(std::move(clock))
+OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, std::chrono::milliseconds timeout, QObject *parent)
+    : QObject(parent), m_session(new HttpSession(this)), m_sourceName(std::move(sourceName)), m_clock(std::move(clock)),
+      m_timeout(timeout)
 {
 }
 
@@ -110,7 +111,7 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
                                   problem != m_problems.end() ? problem->second.issue : OrvelConnectionIssue::service);
     }
 
-    HttpRequest request{url, {}};
+    HttpRequest request{url, {}, m_timeout};
     const QString finance = OrvelHosts::finance();
     if (!finance.isEmpty())
         request.headers.append(std::pair<QByteArray, QByteArray>("Referer", (finance + u'/').toUtf8()));

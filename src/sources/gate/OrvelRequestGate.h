@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,9 @@ class OrvelRequestGate : public QObject
     Q_OBJECT
 
 public:
+    // `timeout` is the longest silence a request may meet before it fails.
     explicit OrvelRequestGate(QString sourceName = QStringLiteral("Orvel"), Clock clock = systemClock(),
-                              QObject *parent = nullptr);
+                              std::chrono::milliseconds timeout = std::chrono::seconds(10), QObject *parent = nullptr);
     ~OrvelRequestGate() override;
 
     // The gate of the primary quote service; tests may put another in its place.
@@ -64,6 +66,7 @@ private:
     HttpSession *m_session;
     QString m_sourceName;
     Clock m_clock;
+    std::chrono::milliseconds m_timeout;
     InFlightRequests<QByteArray> m_requests;
     QHash<QString, RefreshBackoff> m_backoffs;
     QHash<QString, QDateTime> m_retryDates;

@@ -64,20 +64,10 @@ MASetting MASetting::fromJson(const QJsonObject &object)
 
 QJsonArray MASetting::toJson(const QList<MASetting> &list)
 {
-    QJsonArray array;
-    for (const MASetting &slot : list)
-        array.append(slot.toJson());
-    return array;
+    return JsonFields::arrayOf(list);
 }
 
 QList<MASetting> MASetting::fromJson(const QJsonArray &array)
 {
-    QList<MASetting> list;
-    list.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            throw JsonDecodeError(QStringLiteral("a slot is not an object"));
-        list.append(fromJson(element.toObject()));
-    }
-    return list;
+    return JsonFields::listOf<MASetting>(array);
 }

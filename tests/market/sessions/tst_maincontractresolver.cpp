@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 class TestMainContractResolver : public QObject
 {
@@ -66,13 +67,25 @@ private slots:
         QCOMPARE(MainContractResolver::prefix(code), prefix);
     }
 
+    void todayIsTheBeijingDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("day");
+        const QTimeZone utc = QTimeZone::utc();
+        // Beijing is 8 hours ahead all year: from 16:00 UTC on, it is already the next day there.
+        QTest::newRow("UTC evening, Beijing past midnight") << QDateTime(QDate(2026, 12, 15), QTime(16, 30), utc) << "2026-12-16";
+        QTest::newRow("last second of the Beijing day") << QDateTime(QDate(2026, 12, 15), QTime(15, 59, 59), utc) << "2026-12-15";
+        QTest::newRow("new year in Beijing only") << QDateTime(QDate(2026, 12, 31), QTime(16, 0), utc) << "2027-01-01";
+        QTest::newRow("New York evening") << QDateTime(QDate(2026, 7, 1), QTime(20, 0), QTimeZone("America/New_York"))
+                                          << "2026-07-02";
+    }
+
     void todayIsTheBeijingDay()
     {
-        const QString before = FixedDate::formatDay(QDateTime::currentDateTimeUtc().toTimeZone(FixedDate::shanghai()).date());
-        const QString today = MainContractResolver::today();
-        const QString after = FixedDate::formatDay(QDateTime::currentDateTimeUtc().toTimeZone(FixedDate::shanghai()).date());
-        QVERIFY(FixedDate::parseDay(today));
-        QVERIFY2(today == before || today == after, qPrintable(today));
+        QFETCH(QDateTime, now);
+        QFETCH(QString, day);
+        QCOMPARE(MainContractResolver::today(now), day);
+        QVERIFY(FixedDate::parseDay(MainContractResolver::today()));
     }
 
     void deliveryMonth_data()

@@ -66,7 +66,6 @@ private slots:
         QCOMPARE(Palette::move(change), colour);
     }
 
-
     void priceFormatting_data()
     {
         QTest::addColumn<std::optional<double>>("value");
@@ -80,11 +79,20 @@ private slots:
         QTest::newRow("nan") << std::optional<double>(std::nan("")) << 2 << dash;
         QTest::newRow("two decimals") << std::optional<double>(12.5) << 2 << "12.50";
         QTest::newRow("rounded") << std::optional<double>(3.14159) << 3 << "3.142";
-        QTest::newRow("binary value rounds down") << std::optional<double>(2.675) << 2 << "2.67";
+        QTest::newRow("binary value below the half") << std::optional<double>(2.675) << 2 << "2.67";
+        // Exact halves go to the even digit, as printf rounds them.
+        QTest::newRow("2.125 half to even") << std::optional<double>(2.125) << 2 << "2.12";
+        QTest::newRow("10.125 half to even") << std::optional<double>(10.125) << 2 << "10.12";
+        QTest::newRow("2.625 half to even") << std::optional<double>(2.625) << 2 << "2.62";
+        QTest::newRow("0.125 half to even") << std::optional<double>(0.125) << 2 << "0.12";
+        QTest::newRow("2.375 half to even, up") << std::optional<double>(2.375) << 2 << "2.38";
+        QTest::newRow("2.5 at no decimals") << std::optional<double>(2.5) << 0 << "2";
+        QTest::newRow("3.5 at no decimals") << std::optional<double>(3.5) << 0 << "4";
+        QTest::newRow("1.0625 at three decimals") << std::optional<double>(1.0625) << 3 << "1.062";
+        QTest::newRow("negative decimals as printf's default") << std::optional<double>(1.5) << -1 << "1.500000";
         QTest::newRow("no point") << std::optional<double>(7.0) << 0 << "7";
         QTest::newRow("no grouping") << std::optional<double>(1234567.891) << 2 << "1234567.89";
         QTest::newRow("tiny but positive") << std::optional<double>(0.001) << 2 << "0.00";
-        QTest::newRow("exact half rounds to even") << std::optional<double>(2.125) << 2 << "2.12";
         QTest::newRow("exact half at no decimals") << std::optional<double>(0.5) << 0 << "0";
         QTest::newRow("six decimals") << std::optional<double>(0.1234567) << 6 << "0.123457";
     }
@@ -135,6 +143,15 @@ private slots:
         QLocale::setDefault(saved);
         QCOMPARE(wan, QString("1.23万"));
         QCOMPARE(half, QString("2.12"));
+    }
+
+    void theLargestPriceIsWrittenInFull()
+    {
+        // 309 digits, the exact value of the largest double, then the point.
+        const QString text = price(std::numeric_limits<double>::max(), 1);
+        QCOMPARE(text.size(), 311);
+        QVERIFY(text.startsWith("17976931348623157"));
+        QVERIFY(text.endsWith("858368.0"));
     }
 
     void priceDefaultsToTwoDecimalsWhateverTheLocale()

@@ -9,6 +9,7 @@
 #include "platform/DeploymentConfig.h"
 #include "platform/JsonFields.h"
 #include "sources/candles/OrvelCandles.h"
+#include "sources/gate/OrvelRequestFailure.h"
 #include "sources/yahoo/YahooIndex.h"
 
 #include <QRandomGenerator>
@@ -179,6 +180,19 @@ private slots:
         QCOMPARE(service->requests().size(), 1);
     }
 
+    void aCutHistoryIsANetworkFailureNotAShortHistory()
+    {
+        const QByteArray days = fixture("kline/futures-daily.txt");
+        FakeQuoteService::Response cut{200, days, {}, 0};
+        cut.cutAfter = days.size() / 2;
+        service->route(futuresDailyPath, cut);
+        const auto outcome = awaited(Orvel::chartSource(Instrument{"nf_RB0", "螺纹钢连续"}, Period::day, {}));
+        const auto *failure = outcome.errorAs<OrvelRequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->issue, OrvelConnectionIssue::network);
+        QVERIFY(OrvelRequestGate::shared().health().summary.startsWith("网络异常"));
+    }
+
     void sharesUseTheLongHistoryWhenItAnswers()
     {
         service->route(longSharePath, {200, fixture("kline/ashare-long.json"), {}, 0});
@@ -249,7 +263,7 @@ private slots:
         service->route(longSharePath, {200, fixture("kline/ashare-long.json"), {}, 300});
         service->route(shortSharePath, {200, fixture("kline/ashare-short.txt"), {}, 0});
         CancelSource source;
-        QTimer::singleShot(30, [&] { source.cancel(); });
+        connect(&*service, &FakeQuoteService::requested, this, [&] { source.cancel(); });
         const auto outcome = awaited(Orvel::chartSource(Instrument{"sh600000", "浦发银行"}, Period::day, source.token()));
         QVERIFY(outcome.cancelled());
         QTest::qWait(50);

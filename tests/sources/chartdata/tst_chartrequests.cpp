@@ -152,6 +152,57 @@ private slots:
         QCOMPARE(outcome.value->current, data.current);
     }
 
+    void aCancelledMinuteLoadEndsTheSupplement_data()
+    {
+        QTest::addColumn<bool>("byInvalidate");
+        QTest::addColumn<bool>("cancelled");
+        // Invalidation stops the minute load, not the caller: the history comes back without minutes.
+        QTest::newRow("invalidate") << true << false;
+        QTest::newRow("the caller cancels") << false << true;
+    }
+
+    void aCancelledMinuteLoadEndsTheSupplement()
+    {
+        QFETCH(bool, byInvalidate);
+        QFETCH(bool, cancelled);
+        service->route(minutePath, {200, bars({"2026-12-16 10:01:00"}), {}, 2000});
+        auto data = fiveMinuteHistory();
+        data.minuteCandles = {Candle{"2026-12-16 09:00:00", 1, 1, 1, 1, 1, std::nullopt}};
+        CancelSource caller;
+        auto pending = capture(ChartRequests::supplementIfNeeded(
+            data, contract, Period::five, quoteOf(contract.symbol, "2026-12-16 10:02:00"), caller.token()));
+        QTest::qWait(30);
+        QCOMPARE(ChartRequests::activeCount(), 1);
+        if (byInvalidate)
+            ChartRequests::invalidate();
+        else
+            caller.cancel();
+        const auto outcome = awaited<ContractHistoryData>(pending);
+        QCOMPARE(outcome.cancelled(), cancelled);
+        if (!cancelled) {
+            QVERIFY(outcome.value);
+            QVERIFY(outcome.value->minuteCandles.isEmpty());
+            QCOMPARE(outcome.value->current, data.current);
+        }
+        QCOMPARE(ChartRequests::activeCount(), 0);
+    }
+
+    void theIntradayLoadIsDatedByTheCallersQuoteDay()
+    {
+        // A share's minute line carries no day: the caller's quote day dates it, with no quote request.
+        const QString sharePath = QStringLiteral("/cn/api/openapi.php/CN_MinlineService.getMinlineData");
+        service->route(sharePath, {200,
+                                   "({\"result\":{\"status\":{\"code\":0},\"data\":["
+                                   "{\"m\":\"09:30:00\",\"p\":\"1510.5\",\"avg_p\":\"1510.5\",\"v\":\"300\"}]}});",
+                                   {},
+                                   0});
+        const auto outcome = awaited(ChartRequests::intraday(Instrument{"sh600519", "贵州茅台"}, QString("2026-12-16"), {}));
+        QVERIFY(outcome.value);
+        QCOMPARE(outcome.value->day, QString("2026-12-16"));
+        QCOMPARE(service->requests().size(), 1);
+        QCOMPARE(service->requests()[0].path, sharePath);
+    }
+
     void invalidateCancelsEveryWaiterAndTheNextCallLoadsAnew()
     {
         service->route(dailyPath, {200, bars({"2026-12-16"}), {}, 300});

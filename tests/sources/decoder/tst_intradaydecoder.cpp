@@ -1,4 +1,5 @@
 #include "TestData.h"
+#include "sources/decoder/CompactDays.h"
 #include "sources/decoder/CompactExact.h"
 #include "sources/decoder/IntradayDecoder.h"
 
@@ -80,6 +81,24 @@ QString difference(const QJsonObject &actual, const QJsonObject &expected)
     return {};
 }
 
+// Empty when the rows are the expected ones, row by row.
+QString rowsDifference(const QList<QJsonObject> &rows, const QJsonArray &expected)
+{
+    if (rows.size() != expected.size())
+        return QString::number(rows.size()) + QStringLiteral(" rows instead of ") + QString::number(expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString diff = difference(rows[i], expected[i].toObject());
+        if (!diff.isEmpty())
+            return QStringLiteral("row ") + QString::number(i) + QStringLiteral(": ") + diff;
+    }
+    return {};
+}
+
+QJsonArray jsonRows(const char *json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
 // Format 1479 with the given price decimals and one record of zero-width fields.
 QString dailyBarsPayload(int decimals)
 {
@@ -124,6 +143,62 @@ QString extendedBarsPayload(qint64 priceCodeStep)
     return w.text();
 }
 
+// Format 136 at level 1 or 2: 242 records of one unit of volume at 10.01, except record 120
+// and the closing record 241, which have none. Record 241 carries a price step of +1 and a
+// correction of +3 for a reader that reads them. 4440 bits: at level 2, where record 241
+// reads no price, the last character is left with t = 242, whose remainder 2 is the count check.
+QString lateZeroVolumeDay(int level)
+{
+    BitWriter w;
+    w.put(136, 12).put(63 ^ level, 6).put(12133, 18);
+    w.put(1, 4).put(1, 4).put(1, 4).put(1, 1).put(1, 1).put(0, 1).put(2, 3).put(2, 3).put(5, 3).put(1000, 30);
+    for (int t = 0; t < 242; ++t) {
+        w.put(0, 1).put(1, 1);               // no width change; volume not in round lots
+        if (t == 120) {
+            w.put(0, 10);                    // skipped at every level: no price follows
+        } else if (t == 241) {
+            w.put(0, 10).put(1, 3).put(3, 3);
+        } else {
+            w.put(1, 10).put(t == 0 ? 1 : 0, 3).put(0, 3);
+        }
+    }
+    return w.text();
+}
+
+// Format 3466: a control record turns the after-hours fields and their term on (term code
+// 0 -> 3), widens the term in the widths part (slot 8, +2) and gives a row; the next record
+// widens the term again through the third level of "1 0 1 0"; then the end marker.
+QString afterHoursBars()
+{
+    BitWriter w;
+    w.put(3466, 12).put(63, 6);
+    w.put(1, 1).put(1, 1).put(1, 1).put(1, 1).put(0, 1);       // control: settings and widths
+    w.put(1, 1).put(0, 1).put(1, 1).put(1, 1).put(0, 1).put(0, 1); // flags: ph, phx on; no mask
+    w.put(0, 1).put(0, 1).put(0, 1).put(0, 1).put(1, 1).step(3); // codes p, v, a, e unchanged; t +3
+    w.zeros(8).put(1, 1).step(2);                               // widths: only slot 8 (wt) +2
+    w.put(210, 9).put(5, 9).put(5, 9).put(2, 9).put(5000, 15).put(37, 15).put(300, 9).put(-23, 6);
+    w.put(1, 1).put(0, 1).put(1, 1).put(0, 1).put(1, 1).put(1, 1).step(1); // "1 0 1 0", we, wt: +1
+    w.put(3, 9).put(10, 9).put(0, 9).put(8, 9).put(1000, 15).put(0, 15).put(100, 9).put(150, 9);
+    w.put(1, 1).put(1, 1).put(0, 3);
+    return w.text();
+}
+
+// Format 3466: a row with the derived amount, then a control record that switches the derived
+// amount off and moves the amount code 0 -> 1, then a plain record; then the end marker.
+QString amountSwitchedOff()
+{
+    BitWriter w;
+    w.put(3466, 12).put(63, 6);
+    w.put(0, 1).put(210, 9).put(5, 9).put(5, 9).put(2, 9).put(5000, 15).put(37, 15);
+    w.put(1, 1).put(1, 1).put(1, 1).put(0, 1).put(0, 1);       // control: settings only
+    w.put(1, 1).put(1, 1).put(0, 1).put(0, 1).put(0, 1).put(0, 1); // flags: avp off; no mask
+    w.put(0, 1).put(0, 1).put(1, 1).step(1);                    // codes p, v unchanged; a +1
+    w.put(3, 9).put(10, 9).put(0, 9).put(8, 9).put(1000, 15).put(100, 15);
+    w.put(0, 1).put(0, 9).put(0, 9).put(0, 9).put(0, 9).put(0, 15).put(51, 15);
+    w.put(1, 1).put(1, 1).put(0, 3);
+    return w.text();
+}
+
 } // namespace
 
 class TestIntradayDecoder : public QObject
@@ -147,24 +222,91 @@ private slots:
     {
         QFETCH(QString, payload);
         QFETCH(QJsonArray, expected);
-        const QList<QJsonObject> rows = IntradayDecoder::rows(payload);
-        QCOMPARE(rows.size(), expected.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QString diff = difference(rows[i], expected[i].toObject());
-            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("row ") + QString::number(i) + QStringLiteral(": ") + diff));
-        }
+        const QString diff = rowsDifference(IntradayDecoder::rows(payload), expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     void levelTwoDiffersOnlyLateInTheDay()
     {
-        // Levels 1 and 2 share a layout; only zero-volume records from the 242nd on differ.
+        // Levels 1 and 2 share a layout: a short day reads the same at both.
         const QString levelOne = compactVector("136-level1-5.json").payload;
         QVERIFY(levelOne.startsWith(u"IC+"));
         QString levelTwo = levelOne;
         levelTwo[2] = u'9';
-        const QList<QJsonObject> rows = IntradayDecoder::rows(levelTwo);
-        QCOMPARE(rows.size(), 5);
-        QCOMPARE(rows, IntradayDecoder::rows(levelOne));
+        QCOMPARE(IntradayDecoder::rows(levelTwo).size(), 5);
+        QCOMPARE(IntradayDecoder::rows(levelTwo), IntradayDecoder::rows(levelOne));
+
+        // A full day: the zero-volume record 120 is skipped at both levels; the closing
+        // zero-volume record 241 still reads its price and correction at level 1 only.
+        const QList<QJsonObject> one = IntradayDecoder::rows(lateZeroVolumeDay(1));
+        const QList<QJsonObject> two = IntradayDecoder::rows(lateZeroVolumeDay(2));
+        QCOMPARE(one.size(), 242);
+        QCOMPARE(two.size(), 242);
+        QCOMPARE(one.first(241), two.first(241));
+        const QJsonArray early = jsonRows(R"([
+            {"date": "2024-03-08T00:00:00.000Z", "prevclose": 10, "volume": 1, "price": 10.01, "avg_price": 10.01},
+            {"volume": 0, "price": 10.01, "avg_price": 10.01}])");
+        QVERIFY2(difference(one[0], early[0].toObject()).isEmpty(), qPrintable(difference(one[0], early[0].toObject())));
+        QVERIFY2(difference(one[120], early[1].toObject()).isEmpty(), qPrintable(difference(one[120], early[1].toObject())));
+        const QJsonArray late = jsonRows(R"([{"volume": 0, "price": 10.02, "avg_price": 10.013},
+                                            {"volume": 0, "price": 10.01, "avg_price": 10.01}])");
+        QVERIFY2(difference(one[241], late[0].toObject()).isEmpty(), qPrintable(difference(one[241], late[0].toObject())));
+        QVERIFY2(difference(two[241], late[1].toObject()).isEmpty(), qPrintable(difference(two[241], late[1].toObject())));
+    }
+
+    void extendedBarRules_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QJsonArray>("expected");
+        // Term -2.3 (code 3) and 15; amounts derived: (2.10 + 2.15 + 2.05 + 2.12) / 4 x 5000 + 37,
+        // (2.15 + 2.25 + 2.15 + 2.23) / 4 x 6000.
+        QTest::newRow("after-hours term and its widths") << afterHoursBars() << jsonRows(R"([
+            {"date": "1990-12-20T00:00:00.000Z", "open": 2.1, "high": 2.15, "low": 2.05, "close": 2.12,
+             "volume": 5000, "amount": 10562, "postVol": 300, "postAmt": 634},
+            {"date": "1990-12-21T00:00:00.000Z", "open": 2.15, "high": 2.25, "low": 2.15, "close": 2.23,
+             "volume": 6000, "amount": 13170, "postVol": 100, "postAmt": 238}])");
+        // The running amount restarts from the last row's 10562, at the new code: 21124 halves,
+        // then + 100 and + 51 halves.
+        QTest::newRow("running amount after the derived amount") << amountSwitchedOff() << jsonRows(R"([
+            {"date": "1990-12-20T00:00:00.000Z", "open": 2.1, "high": 2.15, "low": 2.05, "close": 2.12,
+             "volume": 5000, "amount": 10562},
+            {"date": "1990-12-21T00:00:00.000Z", "open": 2.15, "high": 2.25, "low": 2.15, "close": 2.23,
+             "volume": 6000, "amount": 10612},
+            {"date": "1990-12-24T00:00:00.000Z", "open": 2.23, "high": 2.23, "low": 2.23, "close": 2.23,
+             "volume": 6000, "amount": 10637.5}])");
+    }
+
+    void extendedBarRules()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QJsonArray, expected);
+        const QString diff = rowsDifference(IntradayDecoder::rows(payload), expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    void maskedStepBeforeTheEpoch_data()
+    {
+        QTest::addColumn<qint64>("day");
+        QTest::addColumn<qint64>("steps");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<qint64>("expected");
+        // Below -3 only days whose truncated remainder of d + 3 is 0 are open, as Sundays.
+        QTest::newRow("mask 63 from -11") << qint64(-11) << qint64(1) << 63 << qint64(-10);
+        QTest::newRow("mask 63 two steps from -11") << qint64(-11) << qint64(2) << 63 << qint64(-3);
+        QTest::newRow("mask 127 from -20") << qint64(-20) << qint64(1) << 127 << qint64(-17);
+        QTest::newRow("mask 127 from -10") << qint64(-10) << qint64(1) << 127 << qint64(-3);
+        QTest::newRow("no Sunday from -20") << qint64(-20) << qint64(1) << 62 << qint64(-2);
+        QTest::newRow("mask 0 stands for 62") << qint64(-131072) << qint64(1) << 0 << qint64(-2);
+        QTest::newRow("Sundays only from far below") << qint64(-131072) << qint64(3) << 1 << qint64(-131057);
+    }
+
+    void maskedStepBeforeTheEpoch()
+    {
+        QFETCH(qint64, day);
+        QFETCH(qint64, steps);
+        QFETCH(int, mask);
+        QFETCH(qint64, expected);
+        QCOMPARE(CompactHistory::maskedStep(day, steps, mask), expected);
     }
 
     void malformedAndLimits_data()

@@ -155,6 +155,13 @@ private slots:
         } else {
             QCOMPARE(*other.value, QByteArray("ok"));
         }
+
+        // The refused address itself keeps the class of the failure it recorded.
+        advance(1);
+        const auto again = fetch("/a");
+        QCOMPARE(failure(again).message, QString("行情连接恢复中，自动重试"));
+        QCOMPARE(int(failure(again).issue), issue);
+        QCOMPARE(service->requests().size(), hostPaused ? 1 : 2);
     }
 
     void aSuccessClearsTheProblem()
@@ -205,6 +212,36 @@ private slots:
         QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
         QCOMPARE(failure(outcome).retryAfter, 2.0);
         QVERIFY(gate->health().summary.startsWith("网络异常"));
+    }
+
+    void aCutAnswerIsANetworkFailure()
+    {
+        service->route("/a", {500, "x", {}, 0});
+        QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
+        advance(2);
+        // 10 of 100 announced bytes: no success, so the backoff grows and the problem stays.
+        FakeQuoteService::Response cut{200, QByteArray(100, 'x'), {}, 0};
+        cut.cutAfter = 10;
+        service->route("/a", cut);
+        const auto outcome = fetch("/a");
+        QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
+        QCOMPARE(failure(outcome).retryAfter, 4.0);
+        QVERIFY(gate->health().summary.startsWith("网络异常 · "));
+        QCOMPARE(service->requests().size(), 2);
+    }
+
+    void aSilentServiceTimesOutAsANetworkFailure()
+    {
+        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::milliseconds(200));
+        FakeQuoteService::Response slow{200, "0123456789", {}, 0};
+        slow.trickleMs = 60; // keeps talking: no time-out however long it takes
+        service->route("/slow", slow);
+        service->route("/silent", {200, "late", {}, 2000});
+        QCOMPARE(*fetch("/slow").value, QByteArray("0123456789"));
+        const auto outcome = fetch("/silent");
+        QCOMPARE(failure(outcome).message, QString("请求超时。"));
+        QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
+        QCOMPARE(failure(outcome).retryAfter, 2.0);
     }
 
     void aCancelledRequestIsNeverRecorded()

@@ -299,6 +299,24 @@ private slots:
         QCOMPARE(outcome.errorAs<MarketError>()->message(), QString("未获得有效行情，请检查代码或稍后重试"));
     }
 
+    void aCutAnswerLosesNoQuoteSilently()
+    {
+        // Cut inside the list: the quotes after the cut would be missing from a "success".
+        const QByteArray answer = fixture("quotes/mixed.txt");
+        service->setFallback([answer](const FakeQuoteService::Request &) {
+            FakeQuoteService::Response cut{200, answer, {}, 0};
+            cut.cutAfter = answer.size() / 2;
+            return cut;
+        });
+        const auto outcome = awaited(Orvel::quotes({"sh600519", "hf_CL", "nf_AU0", "gb_aapl"}, {}));
+        QVERIFY(!outcome.value);
+        const auto *failure = outcome.errorAs<OrvelRequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->issue, OrvelConnectionIssue::network);
+        QCOMPARE(failure->retryAfter, 2.0);
+        QVERIFY(OrvelRequestGate::shared().health().summary.startsWith("网络异常"));
+    }
+
     void theSupplementalIndexAloneNeverReachesThePrimaryService()
     {
         service->setFallback([](const FakeQuoteService::Request &) { return FakeQuoteService::Response{500, "x", {}, 0}; });
@@ -319,6 +337,32 @@ private slots:
         QVERIFY(outcome.value);
         QVERIFY(outcome.value->contains("sh600519"));
         QVERIFY(!outcome.value->contains("gb_nxtq"));
+        QCOMPARE(service->requests().size(), 2);
+    }
+
+    void whenBothSourcesFailTheLastFailureIsThrown_data()
+    {
+        QTest::addColumn<int>("listDelay");
+        QTest::addColumn<int>("yahooDelay");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Yahoo fails last") << 0 << 150 << "Yahoo Finance行情服务暂不可用（503），自动重试";
+        QTest::newRow("the list fails last") << 150 << 0 << "Orvel行情服务暂不可用（500），自动重试";
+    }
+
+    void whenBothSourcesFailTheLastFailureIsThrown()
+    {
+        QFETCH(int, listDelay);
+        QFETCH(int, yahooDelay);
+        QFETCH(QString, message);
+        service->setFallback([=](const FakeQuoteService::Request &request) {
+            if (request.path.startsWith("/list="))
+                return FakeQuoteService::Response{500, "down", {}, listDelay};
+            return FakeQuoteService::Response{503, "busy", {}, yahooDelay};
+        });
+        const auto outcome = awaited(Orvel::quotes({"sh600519", "gb_nxtq"}, {}));
+        const auto *failure = outcome.errorAs<OrvelRequestFailure>();
+        QVERIFY(failure);
+        QCOMPARE(failure->message, message);
         QCOMPARE(service->requests().size(), 2);
     }
 

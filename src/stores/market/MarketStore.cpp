@@ -1,0 +1,49 @@
+#include "stores/market/MarketStore.h"
+
+#include "platform/JsonFields.h"
+#include "stores/app/AppChannel.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(marketStoreLog, "terminal.marketstore")
+
+MarketStore::MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_quoteLoader(std::move(quoteLoader))
+    , m_menuBarVisible(!AppChannel::isDevelopment())
+{
+}
+
+void MarketStore::save()
+{
+    writeJson(QStringLiteral("instruments"), QJsonDocument(JsonFields::arrayOf(m_instruments)));
+    write(QStringLiteral("favorites"), QStringList(m_favorites.cbegin(), m_favorites.cend()));
+    writeJson(QStringLiteral("watchlistGroups"), QJsonDocument(WatchlistGroup::toJson(m_groups)));
+    write(QStringLiteral("favoriteOrder"), m_favoriteOrder);
+}
+
+bool MarketStore::adopt(const Instrument &instrument)
+{
+    for (const Instrument &own : m_instruments)
+        if (own.symbol == instrument.symbol)
+            return false;
+    setInstruments(m_instruments + QList<Instrument>{instrument});
+    return true;
+}
+
+void MarketStore::write(const QString &key, const SettingsStore::Value &value)
+{
+    if (!m_preferences.set(key, value))
+        qCWarning(marketStoreLog) << "could not store the setting" << key;
+}
+
+void MarketStore::writeJson(const QString &key, const QJsonDocument &document)
+{
+    write(key, document.toJson(QJsonDocument::Compact));
+}
+
+void MarketStore::writeSidebarSelections()
+{
+    write(QStringLiteral("sidebarSelections"), SettingsStore::TextDictionary(m_sidebarSelections));
+}

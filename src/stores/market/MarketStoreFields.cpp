@@ -1,0 +1,168 @@
+#include "stores/market/MarketStore.h"
+
+// Plain setters of the published fields: assign and signal, equal values too.
+
+void MarketStore::setInstruments(QList<Instrument> value)
+{
+    publish(m_instruments, std::move(value), &MarketStore::instrumentsChanged);
+}
+
+void MarketStore::setBrowsingInstruments(QList<Instrument> value)
+{
+    publish(m_browsingInstruments, std::move(value), &MarketStore::browsingInstrumentsChanged);
+}
+
+void MarketStore::setProductInstruments(QList<Instrument> value)
+{
+    publish(m_productInstruments, std::move(value), &MarketStore::productInstrumentsChanged);
+}
+
+void MarketStore::setProductComparisonInstrument(MarketStore::OptionalInstrument value)
+{
+    publish(m_productComparisonInstrument, std::move(value), &MarketStore::productComparisonInstrumentChanged);
+}
+
+void MarketStore::setExtendedInstrument(MarketStore::OptionalInstrument value)
+{
+    publish(m_extendedInstrument, std::move(value), &MarketStore::extendedInstrumentChanged);
+}
+
+void MarketStore::setSelected(QString value)
+{
+    publish(m_selected, std::move(value), &MarketStore::selectedChanged);
+}
+
+void MarketStore::setInstrumentLinks(InstrumentLinks value)
+{
+    publish(m_instrumentLinks, std::move(value), &MarketStore::instrumentLinksChanged);
+}
+
+void MarketStore::setRelatedOrigin(MarketStore::OptionalInstrument value)
+{
+    publish(m_relatedOrigin, std::move(value), &MarketStore::relatedOriginChanged);
+}
+
+void MarketStore::setBenchmarkSymbols(QStringList value)
+{
+    publish(m_benchmarkSymbols, std::move(value), &MarketStore::benchmarkSymbolsChanged);
+}
+
+void MarketStore::setQuotes(MarketStore::QuoteTable value)
+{
+    publish(m_quotes, std::move(value), &MarketStore::quotesChanged);
+}
+
+void MarketStore::setError(MarketStore::OptionalText value)
+{
+    publish(m_error, std::move(value), &MarketStore::errorChanged);
+}
+
+void MarketStore::setConnectionHealth(OrvelConnectionHealth value)
+{
+    publish(m_connectionHealth, std::move(value), &MarketStore::connectionHealthChanged);
+}
+
+void MarketStore::setRefreshInterval(double value)
+{
+    publish(m_refreshInterval, value, &MarketStore::refreshIntervalChanged);
+}
+
+void MarketStore::setConnectionGeneration(qint64 value)
+{
+    publish(m_connectionGeneration, value, &MarketStore::connectionGenerationChanged);
+}
+
+void MarketStore::setLastFetch(MarketStore::OptionalTime value)
+{
+    publish(m_lastFetch, std::move(value), &MarketStore::lastFetchChanged);
+}
+
+void MarketStore::setFailedSymbols(QSet<QString> value)
+{
+    publish(m_failedSymbols, std::move(value), &MarketStore::failedSymbolsChanged);
+}
+
+void MarketStore::setPeriod(Period value)
+{
+    publish(m_period, value, &MarketStore::periodChanged);
+}
+
+void MarketStore::setShowIntraday(bool value)
+{
+    publish(m_showIntraday, value, &MarketStore::showIntradayChanged);
+}
+
+void MarketStore::setIntraday(MarketStore::OptionalIntraday value)
+{
+    publish(m_intraday, std::move(value), &MarketStore::intradayChanged);
+}
+
+void MarketStore::setCandles(QList<Candle> value)
+{
+    publish(m_candles, std::move(value), &MarketStore::candlesChanged);
+}
+
+void MarketStore::setChartError(MarketStore::OptionalText value)
+{
+    publish(m_chartError, std::move(value), &MarketStore::chartErrorChanged);
+}
+
+void MarketStore::setChartLoading(bool value)
+{
+    publish(m_chartLoading, value, &MarketStore::chartLoadingChanged);
+}
+
+void MarketStore::setStockAdjustmentMode(StockAdjustmentMode value)
+{
+    publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
+}
+
+void MarketStore::setChangeBasis(ChangeBasis value)
+{
+    publish(m_changeBasis, value, &MarketStore::changeBasisChanged);
+}
+
+void MarketStore::setFavorites(QSet<QString> value)
+{
+    publish(m_favorites, std::move(value), &MarketStore::favoritesChanged);
+}
+
+void MarketStore::setFavoriteOrder(QStringList value)
+{
+    publish(m_favoriteOrder, std::move(value), &MarketStore::favoriteOrderChanged);
+}
+
+void MarketStore::setGroups(QList<WatchlistGroup> value)
+{
+    publish(m_groups, std::move(value), &MarketStore::groupsChanged);
+}
+
+void MarketStore::setEditingGroupID(QString value)
+{
+    publish(m_editingGroupID, std::move(value), &MarketStore::editingGroupIDChanged);
+}
+
+void MarketStore::setMonitorRefresh(qint64 value)
+{
+    publish(m_monitorRefresh, value, &MarketStore::monitorRefreshChanged);
+}
+
+void MarketStore::setMenuBarVisible(bool value)
+{
+    publish(m_menuBarVisible, value, &MarketStore::menuBarVisibleChanged);
+}
+
+void MarketStore::setMenuBarSymbol(QString value)
+{
+    publish(m_menuBarSymbol, std::move(value), &MarketStore::menuBarSymbolChanged);
+}
+
+void MarketStore::setMenuBarRotates(bool value)
+{
+    publish(m_menuBarRotates, value, &MarketStore::menuBarRotatesChanged);
+}
+
+void MarketStore::setMenuBarExcluded(QSet<QString> value)
+{
+    publish(m_menuBarExcluded, std::move(value), &MarketStore::menuBarExcludedChanged);
+}

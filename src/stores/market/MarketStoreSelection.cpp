@@ -1,0 +1,21 @@
+#include "stores/market/MarketStore.h"
+
+void MarketStore::select(const QString &symbol)
+{
+    if (!resolve(symbol))
+        return;
+    setRelatedOrigin(std::nullopt);
+    setSelected(symbol);
+    if (groupSymbols(m_sidebarGroupID).contains(symbol)) {
+        m_sidebarSelections.insert(m_sidebarGroupID, symbol);
+        writeSidebarSelections();
+    }
+}
+
+void MarketStore::browse(const Instrument &instrument)
+{
+    setRelatedOrigin(std::nullopt);
+    if (adopt(instrument))
+        save();
+    setSelected(instrument.symbol);
+}
