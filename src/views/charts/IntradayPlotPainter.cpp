@@ -160,19 +160,6 @@ void paintLatestPrice(QPainter &painter, const IntradayPlotLayout &layout, int p
     painter.restore();
 }
 
-void paintSelectedMinute(QPainter &painter, const IntradayPlotLayout &layout, int index)
-{
-    const auto &samples = layout.timeline().samples;
-    if (index < 0 || index >= samples.size())
-        return;
-    const double x = layout.x(samples[index].slot);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(chartStroke(painter, white(0.45), 1, {4, 3}));
-    painter.drawLine(QPointF(x, 0), QPointF(x, layout.height() - 20));
-    painter.restore();
-}
-
 void paintPriceCrosshair(QPainter &painter, const IntradayPlotLayout &layout, QPointF pointer, int priceDecimals)
 {
     const IntradayPriceMark mark = intradayPriceMark(layout, layout.priceAt(pointer.y()), priceDecimals);

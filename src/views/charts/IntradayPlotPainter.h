@@ -19,9 +19,6 @@ void paintCanvas(QPainter &painter, const IntradayPlotLayout &layout, int priceD
 // The dashed line and the gutter label at the latest price; nothing without samples.
 void paintLatestPrice(QPainter &painter, const IntradayPlotLayout &layout, int priceDecimals);
 
-// The dashed vertical line at the selected sample; nothing for an index outside the samples.
-void paintSelectedMinute(QPainter &painter, const IntradayPlotLayout &layout, int index);
-
 // The horizontal line at the pointer and the price under it, over the gutter labels.
 void paintPriceCrosshair(QPainter &painter, const IntradayPlotLayout &layout, QPointF pointer, int priceDecimals);
 

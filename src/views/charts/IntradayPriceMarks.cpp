@@ -1,7 +1,7 @@
 #include "views/charts/IntradayPriceMarks.h"
 
 #include "market/theme/Palette.h"
-#include "market/theme/PercentFormat.h"
+#include "views/charts/ChangeText.h"
 #include "market/theme/PriceFormat.h"
 #include "views/charts/IntradayColours.h"
 

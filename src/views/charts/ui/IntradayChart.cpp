@@ -25,26 +25,28 @@ QList<TerminalSelectionMenu::Option> rangeOptions()
 } // namespace
 
 IntradayChart::IntradayChart(const IntradayChartInputs &inputs, QWidget *parent)
-    : IntradayChart(inputs, IntradayHistory::Loader(), parent)
+    : IntradayChart(inputs, IntradayHistory::Loader(), ChartFrameTimer::precise, parent)
 {
 }
 
-IntradayChart::IntradayChart(const IntradayChartInputs &inputs, IntradayHistory::Loader loader, QWidget *parent)
+IntradayChart::IntradayChart(const IntradayChartInputs &inputs, IntradayHistory::Loader loader,
+                             const ChartPointerInput::FrameTimers &frames, QWidget *parent)
     : QWidget(parent),
       m_inputs(inputs),
+      m_crosshair(frames()),
       m_history(loader ? new IntradayHistory(std::move(loader), this) : new IntradayHistory(this)),
       m_captions(this),
       m_status(captionLabel(QString(), Palette::muted(), this)),
       m_range(new TerminalSelectionMenu(QStringLiteral("分时范围"), rangeOptions(), this)),
-      m_plot(new IntradayPlot(this)),
-      m_details(new IntradayDetails(m_plot, this))
+      m_plot(new IntradayPlot(m_crosshair, frames, this)),
+      m_details(new IntradayDetails(m_crosshair, m_plot, this))
 {
     m_range->setFixedWidth(128);
     m_range->setToolTip(QStringLiteral("在图表内滚轮向下增加历史交易日，向上减少；最多前 4 日＋当日"));
     connect(m_range, &TerminalSelectionMenu::selectionChanged, this,
             [this](const QVariant &days) { m_history->setPreviousDays(days.toInt()); });
     m_plot->setOnScroll([this](int steps) { m_history->scroll(steps); });
-    connect(m_history, &IntradayHistory::selectionCleared, m_plot, &IntradayPlot::clearCrosshair);
+    connect(m_history, &IntradayHistory::selectionCleared, this, [this] { m_crosshair.select(std::nullopt); });
     connect(m_history, &IntradayHistory::changed, this, [this] {
         showHistoryState();
         rebuild();

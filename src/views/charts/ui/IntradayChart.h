@@ -4,6 +4,9 @@
 #include "views/charts/IntradayHistory.h"
 #include "views/charts/ui/IntradayCaptions.h"
 
+#include "views/charts/ChartCrosshairState.h"
+#include "views/charts/ChartPointerInput.h"
+
 #include <QWidget>
 
 class IntradayDetails;
@@ -20,14 +23,16 @@ class IntradayChart : public QWidget
 
 public:
     explicit IntradayChart(const IntradayChartInputs &inputs, QWidget *parent = nullptr);
-    // `loader` stands in for the quote service in tests.
-    IntradayChart(const IntradayChartInputs &inputs, IntradayHistory::Loader loader, QWidget *parent = nullptr);
+    // `loader` stands in for the quote service and `frames` for the display in tests.
+    IntradayChart(const IntradayChartInputs &inputs, IntradayHistory::Loader loader,
+                  const ChartPointerInput::FrameTimers &frames, QWidget *parent = nullptr);
 
     const IntradayChartInputs &inputs() const { return m_inputs; }
     // Equal inputs rebuild nothing.
     void setInputs(const IntradayChartInputs &inputs);
 
     IntradayHistory *history() const { return m_history; }
+    ChartCrosshairState &crosshair() { return m_crosshair; }
     IntradayPlot *plot() const { return m_plot; }
     IntradayDetails *details() const { return m_details; }
     QLabel *status() const { return m_status; }
@@ -44,6 +49,7 @@ private:
     void showHistoryState();
 
     IntradayChartInputs m_inputs;
+    ChartCrosshairState m_crosshair;
     IntradayHistory *m_history;
     IntradayCaptions m_captions;
     QLabel *m_status;

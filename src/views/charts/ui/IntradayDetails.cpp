@@ -1,10 +1,12 @@
 #include "views/charts/ui/IntradayDetails.h"
 
+#include "views/charts/ChartCrosshairState.h"
 #include "views/charts/IntradayTexts.h"
 #include "views/charts/ui/IntradayPlot.h"
 #include "views/theme/TerminalTypography.h"
 
-IntradayDetails::IntradayDetails(const IntradayPlot *plot, QWidget *parent) : QLabel(parent), m_plot(plot)
+IntradayDetails::IntradayDetails(const ChartCrosshairState &crosshair, const IntradayPlot *plot, QWidget *parent)
+    : QLabel(parent), m_crosshair(crosshair), m_plot(plot)
 {
     setFont(TerminalTypography::monospaced(10));
     setTextFormat(Qt::PlainText);
@@ -13,13 +15,13 @@ IntradayDetails::IntradayDetails(const IntradayPlot *plot, QWidget *parent) : QL
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(plot, &IntradayPlot::crosshairChanged, this, &IntradayDetails::refresh);
+    connect(&crosshair, &ChartCrosshairState::positionChanged, this, &IntradayDetails::refresh);
     connect(plot, &IntradayPlot::timelineChanged, this, &IntradayDetails::refresh);
     refresh();
 }
 
 void IntradayDetails::refresh()
 {
-    setText(intradayReadout(m_plot->timeline().samples, m_plot->selected(), m_plot->priceDecimals())
+    setText(intradayReadout(m_plot->timeline().samples, m_crosshair.selected(), m_plot->priceDecimals())
                 .value_or(QString()));
 }

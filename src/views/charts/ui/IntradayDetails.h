@@ -2,19 +2,21 @@
 
 #include <QLabel>
 
+class ChartCrosshairState;
 class IntradayPlot;
 
-// The one-line readout of the minute under the plot's crosshair, left-aligned; empty when
+// The one-line readout of the plot's minute under the crosshair, left-aligned; empty when
 // nothing is selected. It ignores the pointer.
 class IntradayDetails : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit IntradayDetails(const IntradayPlot *plot, QWidget *parent = nullptr);
+    IntradayDetails(const ChartCrosshairState &crosshair, const IntradayPlot *plot, QWidget *parent = nullptr);
 
 private:
     void refresh();
 
+    const ChartCrosshairState &m_crosshair;
     const IntradayPlot *m_plot;
 };

@@ -1,49 +1,57 @@
 #include "views/charts/ui/IntradayPlot.h"
 
+#include "views/charts/ChartCrosshairState.h"
+#include "views/charts/IntradayHover.h"
 #include "views/charts/IntradayPlotPainter.h"
 #include "views/charts/IntradayTexts.h"
+#include "views/charts/ui/ChartScrollZoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
-namespace {
-
-// One notch of a common wheel.
-constexpr int notch = 120;
-
-QList<std::pair<QString, QString>> minutesOf(const IntradayTimeline &timeline)
-{
-    QList<std::pair<QString, QString>> minutes;
-    minutes.reserve(timeline.samples.size());
-    for (const IntradayTimelineSample &sample : timeline.samples)
-        minutes.append({sample.day, sample.point.time});
-    return minutes;
-}
-
-} // namespace
-
-IntradayPlot::IntradayPlot(QWidget *parent)
+IntradayPlot::IntradayPlot(ChartCrosshairState &crosshair, const ChartPointerInput::FrameTimers &frames,
+                           QWidget *parent)
     : QWidget(parent),
+      m_crosshair(crosshair),
+      m_minuteLine(crosshair),
       m_layout(IntradayTimeline(QList<IntradayTimelineSample>(), QStringList(), QStringList()), std::nullopt, true,
-               QSizeF())
+               QSizeF()),
+      m_wheel(std::make_unique<ChartScrollZoom>(this, frames))
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(intradayAccessibleLabel(m_layout.timeline(), m_priceDecimals));
+    // The plot takes wheel steps and nothing else.
+    m_wheel->input().onDrag = [](std::optional<double>) {};
+    connect(&m_crosshair, &ChartCrosshairState::positionChanged, this, qOverload<>(&QWidget::update));
+}
+
+// The wheel glue goes first: it delivers a pending release to a plot that still exists.
+IntradayPlot::~IntradayPlot()
+{
+    m_wheel.reset();
+}
+
+void IntradayPlot::setOnScroll(std::function<void(int)> onScroll)
+{
+    m_wheel->input().onSteps = std::move(onScroll);
 }
 
 void IntradayPlot::setTimeline(const IntradayTimeline &timeline, int priceDecimals, std::optional<double> reference,
                                const std::optional<PriceLimits> &priceLimits)
 {
-    const bool newMinutes = minutesOf(timeline) != minutesOf(m_layout.timeline());
     m_priceDecimals = priceDecimals;
     m_reference = reference;
     m_priceLimits = priceLimits;
     m_layout = IntradayPlotLayout(timeline, m_reference, m_showVolume, size());
+    QStringList times;
+    m_linePositions.clear();
+    for (const IntradayTimelineSample &sample : timeline.samples) {
+        times.append(sample.day + sample.point.time);
+        m_linePositions.append(sample.slot - 0.5);
+    }
+    m_minuteLine.follow(times, false);
     relayout();
-    if (newMinutes)
-        clearCrosshair();
     emit timelineChanged();
 }
 
@@ -61,23 +69,12 @@ void IntradayPlot::relayout()
     update();
 }
 
-void IntradayPlot::clearCrosshair()
-{
-    setCrosshair({});
-}
-
-void IntradayPlot::setCrosshair(const IntradayHoverTarget &crosshair)
-{
-    if (crosshair == m_crosshair)
-        return;
-    m_crosshair = crosshair;
-    update();
-    emit crosshairChanged();
-}
-
 void IntradayPlot::hover(std::optional<QPointF> location)
 {
-    setCrosshair(intradayHoverTarget(m_layout, location).value_or(IntradayHoverTarget{}));
+    if (const auto target = intradayHoverTarget(m_layout, location))
+        m_crosshair.request(target->index, target->pointer);
+    else
+        m_crosshair.select(std::nullopt);
 }
 
 void IntradayPlot::paintEvent(QPaintEvent *)
@@ -95,10 +92,9 @@ void IntradayPlot::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_canvas);
     IntradayPlotPainter::paintLatestPrice(painter, m_layout, m_priceDecimals);
-    if (m_crosshair.index)
-        IntradayPlotPainter::paintSelectedMinute(painter, m_layout, *m_crosshair.index);
-    if (m_crosshair.pointer)
-        IntradayPlotPainter::paintPriceCrosshair(painter, m_layout, *m_crosshair.pointer, m_priceDecimals);
+    CandleCrosshair::paint(painter, m_crosshair.selected(), m_linePositions, m_layout.slotWidth(), height(), false);
+    if (const auto pointer = m_crosshair.pointer())
+        IntradayPlotPainter::paintPriceCrosshair(painter, m_layout, *pointer, m_priceDecimals);
 }
 
 void IntradayPlot::resizeEvent(QResizeEvent *event)
@@ -116,15 +112,4 @@ void IntradayPlot::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     hover(std::nullopt);
-}
-
-void IntradayPlot::wheelEvent(QWheelEvent *event)
-{
-    // Turns of less than a notch add up until they make one.
-    m_wheelRemainder += event->angleDelta().y();
-    const int steps = m_wheelRemainder / notch;
-    m_wheelRemainder %= notch;
-    if (steps != 0 && m_onScroll)
-        m_onScroll(steps);
-    event->accept();
 }

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TodayIntradayChart::TodayIntradayChart(const TodayIntradayInputs &inputs, QWidget *parent)
+TodayIntradayChart::TodayIntradayChart(const TodayIntradayInputs &inputs, const ChartPointerInput::FrameTimers &frames,
+                                       QWidget *parent)
     : QWidget(parent),
       m_inputs(inputs),
+      m_crosshair(frames()),
       m_captions(this),
-      m_plot(new IntradayPlot(this)),
-      m_details(new IntradayDetails(m_plot, this))
+      m_plot(new IntradayPlot(m_crosshair, frames, this)),
+      m_details(new IntradayDetails(m_crosshair, m_plot, this))
 {
     m_plot->setShowVolume(false);
 
@@ -49,7 +51,7 @@ void TodayIntradayChart::setInputs(const TodayIntradayInputs &inputs)
     m_inputs = inputs;
     rebuild();
     if (newDay)
-        m_plot->clearCrosshair();
+        m_crosshair.select(std::nullopt);
 }
 
 void TodayIntradayChart::rebuild()

@@ -3,6 +3,9 @@
 #include "views/charts/IntradayChartInputs.h"
 #include "views/charts/ui/IntradayCaptions.h"
 
+#include "views/charts/ChartCrosshairState.h"
+#include "views/charts/ChartPointerInput.h"
+
 #include <QWidget>
 
 class IntradayDetails;
@@ -14,12 +17,16 @@ class TodayIntradayChart : public QWidget
     Q_OBJECT
 
 public:
-    explicit TodayIntradayChart(const TodayIntradayInputs &inputs, QWidget *parent = nullptr);
+    // `frames` stands in for the display in tests.
+    explicit TodayIntradayChart(const TodayIntradayInputs &inputs,
+                                const ChartPointerInput::FrameTimers &frames = ChartFrameTimer::precise,
+                                QWidget *parent = nullptr);
 
     const TodayIntradayInputs &inputs() const { return m_inputs; }
     // Equal inputs rebuild nothing; a new trading day clears the crosshair.
     void setInputs(const TodayIntradayInputs &inputs);
 
+    ChartCrosshairState &crosshair() { return m_crosshair; }
     IntradayPlot *plot() const { return m_plot; }
     IntradayDetails *details() const { return m_details; }
     QLabel *averageCaption() const { return m_captions.average; }
@@ -28,6 +35,7 @@ private:
     void rebuild();
 
     TodayIntradayInputs m_inputs;
+    ChartCrosshairState m_crosshair;
     IntradayCaptions m_captions;
     IntradayPlot *m_plot;
     IntradayDetails *m_details;

@@ -1,4 +1,5 @@
 #include "IntradayBuilders.h"
+#include "ManualFrames.h"
 #include "QuoteBuilders.h"
 #include "platform/Continuation.h"
 #include "views/charts/ui/IntradayChart.h"
@@ -13,7 +14,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QSpontaneKeyEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -62,18 +65,24 @@ private:
     }
 };
 
-void hover(QWidget *plot, QPointF at)
+// Hover updates land one display frame later.
+void hover(QWidget *plot, QPointF at, ManualFrames &frames)
 {
     QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(plot, &move);
+    frames.fire();
 }
 
-void turnWheel(QWidget *plot, int notches)
+// A wheel reaches charts through their window, as a real one does.
+void turnWheel(QWidget *plot, int notches, ManualFrames &frames)
 {
-    const QPointF at(20, 20);
-    QWheelEvent wheel(at, plot->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+    QWindow *window = plot->window()->windowHandle();
+    const QPoint at = plot->mapTo(plot->window(), plot->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(plot, &wheel);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(window, &wheel);
+    frames.fire();
 }
 
 } // namespace
@@ -87,8 +96,9 @@ private slots:
 
     void loadsEarlierDaysLeftOfToday()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.resize(800, 400);
         QVERIFY(pending.answers.isEmpty());
         chart.show();
@@ -105,24 +115,25 @@ private slots:
 
     void wheelChangesTheRangeAndClearsTheCrosshair()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.resize(800, 400);
         chart.show();
         IntradayPlot *plot = chart.plot();
-        hover(plot, QPointF(0, 60));
-        QCOMPARE(plot->selected(), 0);
+        hover(plot, QPointF(0, 60), frames);
+        QCOMPARE(chart.crosshair().selected(), 0);
         QCOMPARE(chart.details()->text(), "2024-03-01 09:30  价格 10.50  均价 10.49  量 1.23万");
 
-        turnWheel(plot, 6);
+        turnWheel(plot, 6, frames);
         QCOMPARE(chart.history()->previousDays(), 0);
-        QCOMPARE(plot->selected(), std::nullopt);
+        QCOMPARE(chart.crosshair().selected(), std::nullopt);
         QCOMPARE(chart.details()->text(), QString());
         QVERIFY(!chart.status()->isVisible());
         QCOMPARE(chart.rangeMenu()->accessibleDescription(), "仅当日");
         QCOMPARE(pending.answers.size(), 1);
 
-        turnWheel(plot, -9);
+        turnWheel(plot, -9, frames);
         QCOMPARE(chart.history()->previousDays(), 4);
         QCOMPARE(chart.rangeMenu()->accessibleDescription(), "前 4 日＋当日");
         QCOMPARE(pending.answers.size(), 2);
@@ -130,8 +141,9 @@ private slots:
 
     void menuChoosesTheRange()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.show();
         chart.rangeMenu()->click();
         const QList<QAction *> actions = chart.rangeMenu()->menu()->actions();
@@ -148,50 +160,53 @@ private slots:
 
     void pointerRepaintsOnlyTheCrosshairLayers()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.resize(800, 400);
         chart.show();
         IntradayPlot *plot = chart.plot();
         plot->grab();
         const int renders = plot->canvasRenders();
         for (int x = 0; x < 40; x += 3) {
-            hover(plot, QPointF(x, 60));
+            hover(plot, QPointF(x, 60), frames);
             plot->grab();
         }
         QCOMPARE(plot->canvasRenders(), renders);
-        QVERIFY(plot->pointer());
+        QVERIFY(chart.crosshair().pointer());
 
         // Leaving the plot clears the crosshair.
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(plot, &leave);
-        QCOMPARE(plot->selected(), std::nullopt);
-        QCOMPARE(plot->pointer(), std::nullopt);
+        QCOMPARE(chart.crosshair().selected(), std::nullopt);
+        QCOMPARE(chart.crosshair().pointer(), std::nullopt);
     }
 
     void newMinuteClearsTheCrosshair()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.resize(800, 400);
         chart.show();
-        hover(chart.plot(), QPointF(0, 60));
-        QVERIFY(chart.plot()->selected());
+        hover(chart.plot(), QPointF(0, 60), frames);
+        QVERIFY(chart.crosshair().selected());
 
         // Equal inputs, or only a new quote, keep it.
         IntradayChartInputs quoted = inputsOf(today());
         quoted.quote->last = 10.6;
         chart.setInputs(quoted);
-        QVERIFY(chart.plot()->selected());
+        QVERIFY(chart.crosshair().selected());
 
         chart.setInputs(inputsOf(today(4)));
-        QCOMPARE(chart.plot()->selected(), std::nullopt);
+        QCOMPARE(chart.crosshair().selected(), std::nullopt);
     }
 
     void headerNamesTheDayAndTheAverage()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        IntradayChart chart(inputsOf(today()), pending.loader());
+        IntradayChart chart(inputsOf(today()), pending.loader(), frames.factory());
         chart.show();
         QCOMPARE(chart.dayLabel()->text(), "2024-03-01");
         QVERIFY(chart.averageCaption()->isVisible());
@@ -204,8 +219,9 @@ private slots:
 
     void destroyedMidLoadLeavesNothing()
     {
+        ManualFrames frames;
         PendingHistory pending;
-        auto chart = std::make_unique<IntradayChart>(inputsOf(today()), pending.loader());
+        auto chart = std::make_unique<IntradayChart>(inputsOf(today()), pending.loader(), frames.factory());
         chart->show();
         QCOMPARE(pending.answers.size(), 1);
         chart.reset();
@@ -216,22 +232,23 @@ private slots:
 
     void todayChartHasNoHistoryVolumeOrWheel()
     {
-        TodayIntradayChart chart({today(), 10.4, pufa});
+        ManualFrames frames;
+        TodayIntradayChart chart({today(), 10.4, pufa}, frames.factory());
         chart.resize(400, 240);
         chart.show();
         IntradayPlot *plot = chart.plot();
         QVERIFY(!plot->layout().volumeShown());
         QCOMPARE(plot->timeline().days, QStringList{"2024-03-01"});
-        turnWheel(plot, -3);
+        turnWheel(plot, -3, frames);
 
-        hover(plot, QPointF(0, 60));
+        hover(plot, QPointF(0, 60), frames);
         QCOMPARE(chart.details()->text(), "2024-03-01 09:30  价格 10.50  均价 10.49  量 1.23万");
 
         // The same minutes on the next trading day still clear the crosshair.
         IntradaySeries next = today();
         next.day = "2024-03-04";
         chart.setInputs({next, 10.4, pufa});
-        QCOMPARE(plot->selected(), std::nullopt);
+        QCOMPARE(chart.crosshair().selected(), std::nullopt);
         QCOMPARE(chart.details()->text(), QString());
     }
 };

@@ -1,8 +1,8 @@
-#include "market/theme/PercentFormat.h"
+#include "views/charts/ChangeText.h"
 
 #include <QTest>
 
-class TestPercentFormat : public QObject
+class TestChangeText : public QObject
 {
     Q_OBJECT
 
@@ -27,5 +27,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestPercentFormat)
-#include "tst_percentformat.moc"
+QTEST_APPLESS_MAIN(TestChangeText)
+#include "tst_changetext.moc"
