@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <QWidget>
 #include <cstdlib>
 
-// Pixel checks for widget tests. Header-only: it needs Qt Gui and Widgets.
+// Pixel checks for painting and widget tests. Header-only: it needs Qt Gui, and Widgets for
+// snapshot(), which only tests that link the widget library see.
 
 // `top` composited over the opaque `bottom`.
 inline QColor over(const QColor &top, const QColor &bottom)
@@ -30,11 +30,15 @@ inline QString describe(const QColor &colour)
     return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }
 
+#if __has_include(<QWidget>)
+#include <QWidget>
+
 // The widget as drawn, at one image pixel per widget pixel.
 inline QImage snapshot(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+#endif
 
 // Whether any pixel of `area` is within `tolerance` of `colour`.
 inline bool containsColour(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 1)
