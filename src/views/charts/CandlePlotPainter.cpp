@@ -4,7 +4,7 @@
 #include "market/theme/Palette.h"
 #include "market/theme/PriceFormat.h"
 #include "sources/futures/PriceLimitMarks.h"
-#include "views/charts/ChartPen.h"
+#include "views/charts/ChartStroke.h"
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
@@ -42,7 +42,7 @@ void drawAnchored(QPainter &painter, QPointF anchor, const QString &text, bool t
 void paintGrid(QPainter &painter, const CandlePlotScene &scene, double ratio)
 {
     const CandlePlotGeometry &g = scene.geometry;
-    painter.setPen(chartPen(Palette::line(), 1, {3, 4}, ratio));
+    painter.setPen(chartStroke(Palette::line(), 1, {3, 4}, ratio));
     for (int j = 0; j < CandlePlotGeometry::gridLines; ++j)
         painter.drawLine(QPointF(0, g.gridY(j)), QPointF(g.w, g.gridY(j)));
     painter.setFont(TerminalTypography::monospaced(10));
@@ -83,7 +83,7 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
     }
     const std::array<const QColor *, 3> colours{&Palette::red(), &Palette::green(), &Palette::muted()};
     for (int d = 0; d < 3; ++d) {
-        painter.setPen(chartPen(*colours[d], 1, {}, ratio));
+        painter.setPen(chartStroke(*colours[d], 1, {}, ratio));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(wicks[d]);
         painter.setPen(Qt::NoPen);
@@ -116,7 +116,7 @@ void paintLines(QPainter &painter, const CandlePlotScene &scene, double ratio)
             }
         }
         if (started) {
-            painter.setPen(chartPen(maColor(line.colorIndex), scene.lineWidth,
+            painter.setPen(chartStroke(maColor(line.colorIndex), scene.lineWidth,
                                     line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(path);
@@ -130,7 +130,7 @@ void paintSwitchMarks(QPainter &painter, const CandlePlotScene &scene, double ra
     if (marks.isEmpty())
         return;
     const CandlePlotGeometry &g = scene.geometry;
-    painter.setPen(chartPen(white(0.14), 0.5, {2, 5}, ratio));
+    painter.setPen(chartStroke(white(0.14), 0.5, {2, 5}, ratio));
     for (const CandlePlotPainter::SwitchMark &mark : marks)
         painter.drawLine(QPointF(mark.x, CandlePlotGeometry::top), QPointF(mark.x, g.size.height() - 20));
     painter.setFont(TerminalTypography::monospaced(9));
@@ -147,7 +147,7 @@ void paintLastPrice(QPainter &painter, const CandlePlotScene &scene, double rati
     const Candle &last = scene.candles[scene.window.upper - 1];
     const QColor &colour = Palette::move(last.close - last.open);
     const double y = g.y(last.close);
-    painter.setPen(chartPen(faded(colour, 0.5), 1, {3, 4}, ratio));
+    painter.setPen(chartStroke(faded(colour, 0.5), 1, {3, 4}, ratio));
     painter.drawLine(QPointF(0, y), QPointF(g.w, y));
     painter.fillRect(QRectF(g.w + 3, y - 9, 62, 18), Palette::bg());
     painter.setFont(TerminalTypography::monospaced(10, QFont::DemiBold));

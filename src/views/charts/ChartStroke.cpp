@@ -3,9 +3,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-QPen chartStroke(const QPainter &painter, const QColor &colour, double width, const QList<qreal> &dashes)
+QPen chartStroke(const QColor &colour, double width, const QList<qreal> &dashes, double ratio)
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QPen pen(colour, width * ratio);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::FlatCap);
@@ -20,4 +19,9 @@ QPen chartStroke(const QPainter &painter, const QColor &colour, double width, co
         pen.setDashOffset(0);
     }
     return pen;
+}
+
+QPen chartStroke(const QPainter &painter, const QColor &colour, double width, const QList<qreal> &dashes)
+{
+    return chartStroke(colour, width, dashes, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
 }

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "market/theme/Palette.h"
+
 #include <QColor>
 
 // The two line colours of intraday charts, shared by the plot and the headers' captions.
 namespace IntradayColours {
 
-// The price line, and the latest price without a positive reference: the standard cyan.
+// The price line, and the latest price without a positive reference.
 inline QColor price()
 {
-    return QColor(Qt::cyan);
+    return Palette::cyan();
 }
 
-// The average line: the standard yellow.
+// The average line.
 inline QColor average()
 {
-    return QColor(Qt::yellow);
+    return Palette::yellow();
 }
 
 } // namespace IntradayColours

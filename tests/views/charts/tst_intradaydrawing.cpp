@@ -50,7 +50,8 @@ bool cyanIn(const QImage &image, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.green() > 120 && c.blue() > 120 && c.red() < 60)
+            // The price line's colour: blue and green high, red well below blue.
+            if (c.blue() > 150 && c.green() > 120 && c.red() < c.blue() - 80)
                 return true;
         }
     return false;

@@ -2,7 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
-#include "views/charts/ChartPen.h"
+#include "views/charts/ChartStroke.h"
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(chartPen(maColor(m_index), 1.5, m_dashed ? QList<qreal>{4, 3} : QList<qreal>{},
+        painter.setPen(chartStroke(maColor(m_index), 1.5, m_dashed ? QList<qreal>{4, 3} : QList<qreal>{},
                                 devicePixelRatioF()));
         painter.drawLine(QPointF(0, 0), QPointF(24, 0));
     }
