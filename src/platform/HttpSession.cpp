@@ -80,6 +80,8 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    if (!request.followRedirects)
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     // The limit is on silence: it restarts whenever data arrives, so a long answer that keeps
     // coming is never cut, while a service that stops sending is given up after the limit.
@@ -93,6 +95,24 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     auto finished = Continuation<void>::make();
     QObject::connect(reply, &QNetworkReply::finished, [finished] { finished->resume(); });
     QObject::connect(reply, &QObject::destroyed, [finished] { finished->cancel(); });
+
+    // Refused while it arrives: an endless answer is never buffered whole.
+    bool tooLarge = false;
+    QObject capGuard; // drops the connections below with this frame
+    if (const auto cap = request.maxBodyBytes) {
+        const auto abortOver = [reply, cap = *cap, &tooLarge](qint64 bytes) {
+            if (bytes > cap && reply && !tooLarge) {
+                tooLarge = true;
+                reply->abort();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &capGuard, [reply, abortOver] {
+            if (reply)
+                abortOver(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &capGuard,
+                         [abortOver](qint64 received, qint64) { abortOver(received); });
+    }
 
     const auto registration = token.onCancel([reply] {
         if (reply) {
@@ -110,15 +130,19 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     if (!reply || !self || reply->property("cancelled").toBool() || token.isCancelled())
         throw Cancelled();
 
-    const QNetworkReply::NetworkError error = reply->error();
-    // Every abort but the transfer time-out is marked as a cancellation above.
-    if (error == QNetworkReply::OperationCanceledError)
-        throw NetworkError(QStringLiteral("请求超时。"), true);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     HttpResponse response;
     response.status = status.toInt();
-    response.body = reply->readAll();
     response.headers = reply->rawHeaderPairs();
+    if (tooLarge) {
+        response.bodyTooLarge = true;
+        co_return response;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    // Every other abort (cancellation, the size cap) is marked above: this is the time-out.
+    if (error == QNetworkReply::OperationCanceledError)
+        throw NetworkError(QStringLiteral("请求超时。"), true);
+    response.body = reply->readAll();
     // An error status is still an answer, and so is a redirect Qt could not follow; a transfer
     // that broke off after the head (closed early, reset, a body shorter than announced) is not,
     // even though it carries a status.
@@ -130,5 +154,9 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     // body of a redirect is never read.
     if (!redirect && shorterThanAnnounced(*reply, response.body.size()))
         throw NetworkError(QStringLiteral("Connection closed"), false);
+    if (request.maxBodyBytes && response.body.size() > *request.maxBodyBytes) {
+        response.body.clear();
+        response.bodyTooLarge = true;
+    }
     co_return response;
 }

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <set>
 
 struct HttpRequest
@@ -20,6 +21,10 @@ struct HttpRequest
     QList<std::pair<QByteArray, QByteArray>> headers;
     // The longest silence: the request fails once no data has arrived for this long.
     std::chrono::milliseconds timeout{10'000};
+    // Off: a 3xx comes back as the answer instead of being followed.
+    bool followRedirects = true;
+    // A larger announced length or body aborts the transfer: `bodyTooLarge`.
+    std::optional<qint64> maxBodyBytes = std::nullopt;
 };
 
 struct HttpResponse
@@ -27,6 +32,8 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // The body passed the request's cap and was dropped; `body` is empty.
+    bool bodyTooLarge = false;
 
     // Case-insensitive look-up; none when the answer lacks the header.
     std::optional<QByteArray> header(QByteArrayView name) const;

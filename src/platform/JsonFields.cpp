@@ -63,6 +63,14 @@ QJsonObject requireObject(const QJsonObject &object, const QString &key)
     return v.toObject();
 }
 
+QJsonArray requireArray(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = require(object, key);
+    if (!v.isArray())
+        wrongType(key, "an array");
+    return v.toArray();
+}
+
 std::optional<QString> optionalString(const QJsonObject &object, const QString &key)
 {
     const QJsonValue v = object.value(key);

@@ -25,6 +25,7 @@ double requireDouble(const QJsonObject &object, const QString &key);
 qint64 requireInteger(const QJsonObject &object, const QString &key);
 bool requireBool(const QJsonObject &object, const QString &key);
 QJsonObject requireObject(const QJsonObject &object, const QString &key);
+QJsonArray requireArray(const QJsonObject &object, const QString &key);
 
 // Optional members: absent or null give none; another type throws JsonDecodeError.
 std::optional<QString> optionalString(const QJsonObject &object, const QString &key);

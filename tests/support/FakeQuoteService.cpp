@@ -70,12 +70,15 @@ void FakeQuoteService::serve(QTcpSocket *socket)
             request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     m_requests.append(request);
+    emit requested();
 
     const Response response = answer(request);
     QByteArray status = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     for (const auto &[name, value] : response.headers)
         status += name + ": " + value + "\r\n";
-    status += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (m_contentLengthSent)
+        status += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    status += "Connection: close\r\n\r\n";
     const QByteArray body = response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body;
 
     // The socket is the timers' context: a client that gives up first simply drops the answer.

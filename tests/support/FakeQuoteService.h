@@ -45,8 +45,15 @@ public:
     // Answers every request for which no route exists.
     void setFallback(std::function<Response(const Request &)> handler);
 
+    // Answers without Content-Length: each body then ends where the connection closes.
+    void setContentLengthSent(bool sent) { m_contentLengthSent = sent; }
+
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+
+signals:
+    // A request has arrived: tests act on it instead of guessing a delay.
+    void requested();
 
 private:
     void serve(QTcpSocket *socket);
@@ -56,4 +63,5 @@ private:
     QHash<QString, Response> m_routes;
     std::function<Response(const Request &)> m_fallback;
     QList<Request> m_requests;
+    bool m_contentLengthSent = true;
 };

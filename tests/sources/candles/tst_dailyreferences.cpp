@@ -113,9 +113,11 @@ struct Deliveries
     }
 };
 
+// Enough rounds of the event loop for every resumption to run, however loaded the machine.
 void spin()
 {
-    QTest::qWait(5);
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -263,7 +263,7 @@ private slots:
         service->route(longSharePath, {200, fixture("kline/ashare-long.json"), {}, 300});
         service->route(shortSharePath, {200, fixture("kline/ashare-short.txt"), {}, 0});
         CancelSource source;
-        QTimer::singleShot(30, [&] { source.cancel(); });
+        connect(&*service, &FakeQuoteService::requested, this, [&] { source.cancel(); });
         const auto outcome = awaited(Orvel::chartSource(Instrument{"sh600000", "浦发银行"}, Period::day, source.token()));
         QVERIFY(outcome.cancelled());
         QTest::qWait(50);

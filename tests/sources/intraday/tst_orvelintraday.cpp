@@ -305,7 +305,7 @@ private slots:
     {
         service->route(shareQuotePath, {200, quoteLine("sh600519").toUtf8(), {}, 2000});
         CancelSource source;
-        QTimer::singleShot(50, [&] { source.cancel(); });
+        connect(&*service, &FakeQuoteService::requested, this, [&] { source.cancel(); });
         const auto outcome = load("sh600519", std::nullopt, source.token());
         QVERIFY(outcome.cancelled());
         QCOMPARE(service->requests().size(), 1);

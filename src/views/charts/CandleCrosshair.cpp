@@ -1,0 +1,42 @@
+#include "views/charts/CandleCrosshair.h"
+
+#include "views/theme/Opacity.h"
+
+#include <QPainter>
+
+CandleCrosshair::CandleCrosshair(ChartCrosshairState &crosshair)
+    : m_crosshair(crosshair)
+{
+}
+
+void CandleCrosshair::follow(const QStringList &times, bool dragging)
+{
+    const bool changed = (m_times && *m_times != times) || (m_dragging && *m_dragging != dragging);
+    m_times = times;
+    m_dragging = dragging;
+    if (changed)
+        m_crosshair.select(std::nullopt);
+}
+
+std::optional<CandleCrosshair::Stroke> CandleCrosshair::stroke(std::optional<int> selected,
+                                                               const QList<double> &positions, double step,
+                                                               double height, bool dragging)
+{
+    if (!selected || *selected < 0 || *selected >= positions.size() || dragging)
+        return std::nullopt;
+    const double x = (positions[*selected] + 0.5) * step;
+    QPen pen(white(0.45), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    // Qt dash lengths count in pen widths; the width is 1, so these are points.
+    pen.setDashPattern({4, 3});
+    pen.setDashOffset(0);
+    return Stroke{QLineF(x, 0, x, height - 20), pen};
+}
+
+void CandleCrosshair::paint(QPainter &painter, std::optional<int> selected, const QList<double> &positions,
+                            double step, double height, bool dragging)
+{
+    if (const auto line = stroke(selected, positions, step, height, dragging)) {
+        painter.setPen(line->pen);
+        painter.drawLine(line->line);
+    }
+}
