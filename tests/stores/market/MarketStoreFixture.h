@@ -11,13 +11,20 @@
 #include <map>
 #include <memory>
 
-// A market store on an in-memory settings store, with every write and every change signal counted.
+// A market store started on an empty in-memory settings store, its watch list cleared, with
+// every later write and change signal counted.
 class MarketStoreFixture
 {
 public:
     explicit MarketStoreFixture(MarketServices services = {}, MarketStore::QuoteLoader quoteLoader = Orvel::quotes)
         : store(*preferences, std::move(quoteLoader), std::move(services))
     {
+        // Tests build their own watch list: none of the start-up's defaults, nothing selected
+        // but the field's initial symbol.
+        store.setInstruments({});
+        store.setFavorites({});
+        store.setFavoriteOrder({});
+        store.setSelected(QStringLiteral("sh600519"));
         preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
         const QMetaObject *meta = store.metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {

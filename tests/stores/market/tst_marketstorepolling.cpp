@@ -12,7 +12,12 @@ namespace {
 
 struct PollingFixture
 {
-    PollingFixture() { quotes.holding = true; }
+    PollingFixture()
+    {
+        quotes.holding = true;
+        f->watch({"nf_AU0"});
+        f->store.setSelected("nf_AU0");
+    }
 
     FakeMarketServices fakes;
     FakeQuoteLoader quotes;
