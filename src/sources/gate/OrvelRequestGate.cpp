@@ -151,6 +151,11 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
     m_backoffs.remove(address);
     m_retryDates.remove(address);
     m_problems.erase(endpoint);
+    // The watched symbols change the quote-list path; a list no longer asked for must not
+    // keep warning once the current list gets through.
+    const QString listPrefix = host + QStringLiteral("/list=");
+    if (endpoint.startsWith(listPrefix))
+        std::erase_if(m_problems, [&](const auto &entry) { return entry.first.startsWith(listPrefix); });
     co_return response.body;
 }
 

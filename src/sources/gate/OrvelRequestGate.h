@@ -23,7 +23,8 @@ class HttpSession;
 // Every GET to a quote service passes here: identical addresses in flight share one
 // request, a failing address backs off (2, 4 … 60 s or what the service asks), a long
 // refusal pauses the whole host, and every failure is kept per host and path for the
-// connection-health line until the same host and path succeeds again.
+// connection-health line until the same host and path succeeds again (for quote lists,
+// until any quote list of the host succeeds).
 class OrvelRequestGate : public QObject
 {
     Q_OBJECT

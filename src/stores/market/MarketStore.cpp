@@ -15,11 +15,15 @@ MarketStore::MarketStore(SettingsStore &preferences, QuoteLoader quoteLoader, Ma
     , m_services(std::move(services))
     , m_menuBarVisible(!AppChannel::isDevelopment())
 {
+    restore();
 }
 
 MarketStore::~MarketStore()
 {
+    // Ends the loops, the chart load and the reference and limit batches.
     m_lifetime.cancel();
+    if (m_pollingActivity)
+        m_services.activity->end(*m_pollingActivity);
 }
 
 void MarketStore::save()

@@ -28,6 +28,9 @@
 #include "stores/market/MarketServices.h"
 #include "stores/market/MonitorChartPreference.h"
 #include "stores/market/WatchlistGroup.h"
+#include "sources/gate/RefreshBackoff.h"
+#include "sources/futures/LimitSnapshot.h"
+#include "market/quotes/PriceLimits.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -328,6 +331,29 @@ public:
     // One rotation step, at least 5 s after the last; paused while the popover is open.
     void advanceMenuBar(const QDateTime &now);
 
+    // ---- Quote refresh and connection --------------------------------------------------
+    // Fetches every watched symbol in slices of 100, one after another. Returns at once
+    // while another refresh runs or before the retry time of a failure. Never throws.
+    QCoro::Task<void> refresh(CancelToken token = {});
+    // False while the connection recovers from a failed refresh.
+    bool canLoadCharts() const { return !m_recoveringQuotes; }
+    QString refreshStatus() const;
+    bool connectionWarning() const;
+    QString connectionMessage() const;
+
+    // ---- Price limits --------------------------------------------------------------------
+    // The quote's own limits, else a fetched snapshot that belongs to this quote.
+    std::optional<PriceLimits> priceLimits(const std::optional<Quote> &quote) const;
+    // Never for a symbol the last refresh did not return.
+    bool isLimitUp(const std::optional<Quote> &quote) const;
+    // The selected quote's limits on the price scale of the shown candles.
+    std::optional<PriceLimits> candlePriceLimits() const;
+    const QHash<QString, LimitSnapshot> &supplementalLimits() const { return m_supplementalLimits; }
+
+    // ---- Polling -------------------------------------------------------------------------
+    // Starts the health, quote and chart loops once per store; later calls do nothing.
+    void startPolling();
+
 signals:
     void instrumentsChanged();
     void browsingInstrumentsChanged();
@@ -373,6 +399,7 @@ signals:
     void overseasCacheChanged();
     void overseasDayChanged();
     void menuBarRotationSymbolChanged();
+    void supplementalLimitsChanged();
 
 private:
     friend class MarketStoreFixture;
@@ -424,6 +451,30 @@ private:
 
     void setMenuBarRotationSymbol(QString value);
 
+    // Start-up: reads every stored setting back.
+    void restore();
+    // The stored groups, else the legacy comparison list as one group.
+    void restoreGroups();
+    static bool validCandleCounts(const QList<qint64> &counts);
+
+    // Quote refresh
+    QStringList watchedSymbols() const;
+    void publishQuotes(QuoteTable answer, const QStringList &asked);
+    void failRefresh(const std::exception_ptr &error, const QStringList &asked);
+    // The connection reset: raises the generation and drops the live data loaded before it.
+    void invalidateLiveData();
+
+    // Price limits
+    void setSupplementalLimits(QHash<QString, LimitSnapshot> value);
+    void refreshPriceLimits();
+    QCoro::Task<void> runLimitBatch(QList<Quote> due, qint64 generation, QSet<QString> active, CancelToken token);
+    void receiveLimits(const QString &symbol, const std::optional<LimitSnapshot> &snapshot, bool active);
+
+    // Polling
+    QCoro::Task<void> healthLoop(CancelToken token);
+    QCoro::Task<void> quoteLoop(CancelToken token);
+    QCoro::Task<void> chartLoop(CancelToken token);
+
     SettingsStore &m_preferences;
     const QuoteLoader m_quoteLoader;
     const MarketServices m_services;
@@ -448,6 +499,9 @@ private:
     OptionalTime m_lastFetch;
     QSet<QString> m_failedSymbols;
     bool m_recoveringQuotes = false;
+    bool m_loading = false;
+    QDateTime m_quoteRetryAt = distantPast();
+    RefreshBackoff m_quoteBackoff;
 
     Period m_period = Period::day;
     bool m_showIntraday = false;
@@ -470,6 +524,10 @@ private:
 
     StockAdjustmentMode m_stockAdjustmentMode = StockAdjustmentMode::forward;
     ChangeBasis m_changeBasis = ChangeBasis::close;
+    QHash<QString, LimitSnapshot> m_supplementalLimits;
+    QHash<QString, QDateTime> m_limitRetryDates;
+    // Set while a snapshot batch runs; destroying it cancels the batch.
+    std::unique_ptr<CancelSource> m_limitsTask;
     QHash<QString, ChangeReference> m_changeReferences;
     QHash<QString, QDateTime> m_referenceRetryDates;
     // Set while a batch runs; destroying it cancels the batch.
@@ -500,4 +558,8 @@ private:
     QString m_menuBarRotationSymbol;
     bool m_menuBarPopoverVisible = false;
     QDateTime m_menuBarRotatedAt = distantPast();
+
+    // Set once polling has started; the three loops end when it fires.
+    std::unique_ptr<CancelSource> m_polling;
+    std::optional<ProcessActivity::Token> m_pollingActivity;
 };

@@ -108,11 +108,6 @@ void MarketStore::setChartLoading(bool value)
     publish(m_chartLoading, value, &MarketStore::chartLoadingChanged);
 }
 
-void MarketStore::setStockAdjustmentMode(StockAdjustmentMode value)
-{
-    publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
-}
-
 
 void MarketStore::setFavorites(QSet<QString> value)
 {

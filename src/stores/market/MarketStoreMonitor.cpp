@@ -29,12 +29,15 @@ qint64 MarketStore::monitorCandleCount(int columns) const
     return m_monitorCandleCounts[std::clamp(columns, 1, 4) - 1];
 }
 
+bool MarketStore::validCandleCounts(const QList<qint64> &counts)
+{
+    return counts.size() == 4
+           && std::all_of(counts.cbegin(), counts.cend(), [](qint64 count) { return count >= 30 && count <= 1'000'000; });
+}
+
 void MarketStore::setMonitorCandleCounts(QList<qint64> counts)
 {
-    const bool valid = counts.size() == 4 && std::all_of(counts.cbegin(), counts.cend(), [](qint64 count) {
-                           return count >= 30 && count <= 1'000'000;
-                       });
-    if (!valid)
+    if (!validCandleCounts(counts))
         return;
     publish(m_monitorCandleCounts, std::move(counts), &MarketStore::monitorCandleCountsChanged);
     write(QStringLiteral("monitorCandleCounts"), m_monitorCandleCounts);

@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(gate->health(), OrvelConnectionHealth());
     }
 
+    void aQuoteListSuccessClearsTheProblemsOfOtherListsOfItsHost()
+    {
+        service->route("/list=a,b", {500, "x", {}, 0});
+        service->route("/other", {500, "x", {}, 0});
+        fetch("/list=a,b");
+        fetch("/other");
+        service->route("/list=a", {200, "ok", {}, 0});
+        QCOMPARE(*fetch("/list=a").value, QByteArray("ok"));
+        // The old list is no longer asked for; only the unrelated path still warns.
+        QCOMPARE(gate->health().details, QString("127.0.0.1/other：Orvel行情服务暂不可用（500），自动重试"));
+    }
+
     void aLongSilenceStartsTheBackoffOver()
     {
         service->route("/a", {500, "x", {}, 0});

@@ -9,9 +9,9 @@
 #include <QList>
 #include <memory>
 
-// The market store's neighbours as fakes: chart and reference loads wait until the test
-// answers them, overseas references and ready daily references answer at once, and the
-// clock stands still until the test moves it.
+// The market store's neighbours as fakes: chart, reference and limit loads and sleeps wait
+// until the test answers them, overseas references and ready daily references answer at
+// once, and the clock stands still until the test moves it.
 class FakeMarketServices
 {
 public:
@@ -44,6 +44,25 @@ public:
                 referenceCalls.last().reply->resume(*found);
             return answer(referenceCalls.last().reply, token);
         };
+        s.priceLimits = [this](Quote quote, CancelToken token) {
+            Call<std::optional<LimitSnapshot>> call;
+            call.detail = quote.symbol;
+            limitCalls.append(call);
+            return answer(limitCalls.last().reply, token);
+        };
+        s.health = [this](QDateTime) {
+            ++healthChecks;
+            return health;
+        };
+        s.invalidateCharts = [this] { invalidations.append(QStringLiteral("charts")); };
+        s.invalidateGate = [this] { invalidations.append(QStringLiteral("gate")); };
+        s.sleep = [this](std::chrono::milliseconds duration, CancelToken token) {
+            Call<void> call;
+            call.detail = QString::number(duration.count());
+            sleeps.append(call);
+            return answer(sleeps.last().reply, token);
+        };
+        s.activity = &activity;
         s.overseasReference = [this](Instrument instrument, QString day, CancelToken) {
             overseasCalls.append(instrument.symbol + u'@' + day);
             const auto price = overseasPrices.value(instrument.symbol);
@@ -70,6 +89,14 @@ public:
     // Daily references answered at once, by symbol.
     QHash<QString, QList<DailyReference>> readyReferences;
     QStringList overseasCalls;
+    // By the quote's symbol.
+    QList<Call<std::optional<LimitSnapshot>>> limitCalls;
+    // The detail is the duration asked for, in milliseconds.
+    QList<Call<void>> sleeps;
+    OrvelConnectionHealth health;
+    int healthChecks = 0;
+    QStringList invalidations;
+    ProcessActivity activity;
     // Overseas 15:00 prices by symbol; none or 0: no reference.
     QHash<QString, double> overseasPrices;
 
@@ -78,8 +105,12 @@ private:
     static QCoro::Task<T> answer(std::shared_ptr<Continuation<T>> reply, CancelToken token)
     {
         const auto registration = token.onCancel([reply] { reply->cancel(); });
-        T value = co_await *reply;
-        co_return value;
+        if constexpr (std::is_void_v<T>) {
+            co_await *reply;
+        } else {
+            T value = co_await *reply;
+            co_return value;
+        }
     }
 
     template <typename T>

@@ -11,13 +11,20 @@
 #include <map>
 #include <memory>
 
-// A market store on an in-memory settings store, with every write and every change signal counted.
+// A market store started on an empty in-memory settings store, its watch list cleared, with
+// every later write and change signal counted.
 class MarketStoreFixture
 {
 public:
-    explicit MarketStoreFixture(MarketServices services = {})
-        : store(*preferences, Orvel::quotes, std::move(services))
+    explicit MarketStoreFixture(MarketServices services = {}, MarketStore::QuoteLoader quoteLoader = Orvel::quotes)
+        : store(*preferences, std::move(quoteLoader), std::move(services))
     {
+        // Tests build their own watch list: none of the start-up's defaults, nothing selected
+        // but the field's initial symbol.
+        store.setInstruments({});
+        store.setFavorites({});
+        store.setFavoriteOrder({});
+        store.setSelected(QStringLiteral("sh600519"));
         preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
         const QMetaObject *meta = store.metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -78,6 +85,14 @@ public:
     void updateOverseasDay() { store.updateOverseasDay(); }
     void refreshOverseasReferences() { store.refreshOverseasReferences(); }
     bool overseasRunning() const { return store.m_overseasReferenceTask != nullptr; }
+    bool recovering() const { return store.m_recoveringQuotes; }
+    const QDateTime &quoteRetryAt() const { return store.m_quoteRetryAt; }
+    const QDateTime &chartRetryAt() const { return store.m_chartRetryAt; }
+    void setChartRetryAt(QDateTime at) { store.m_chartRetryAt = std::move(at); }
+    void setChartKey(QString key) { store.m_chartKey = std::move(key); }
+    void refreshPriceLimits() { store.refreshPriceLimits(); }
+    bool limitsRunning() const { return store.m_limitsTask != nullptr; }
+    const QHash<QString, QDateTime> &limitRetryDates() const { return store.m_limitRetryDates; }
 
     std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
     QStringList writes;

@@ -1,0 +1,80 @@
+#include "stores/market/MarketStore.h"
+
+#include "stores/market/LiveRefreshCadence.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr double shortestPause = 0.05;
+constexpr qint64 fullChartLoadEverySeconds = 30;
+
+std::chrono::milliseconds seconds(double value)
+{
+    return std::chrono::milliseconds(qint64(std::llround(value * 1000)));
+}
+
+} // namespace
+
+void MarketStore::startPolling()
+{
+    if (m_polling)
+        return;
+    m_pollingActivity = m_services.activity->begin(QStringLiteral("持续更新正在查看的行情"));
+    m_polling = std::make_unique<CancelSource>(m_lifetime.token());
+    static_cast<void>(healthLoop(m_polling->token()));
+    static_cast<void>(quoteLoop(m_polling->token()));
+    static_cast<void>(chartLoop(m_polling->token()));
+}
+
+// Every loop leaves without touching the store once its token fires: the store fires it
+// when it goes away.
+QCoro::Task<void> MarketStore::healthLoop(CancelToken token)
+{
+    try {
+        while (!token.isCancelled()) {
+            const QDateTime now = m_services.clock();
+            OrvelConnectionHealth health = m_services.health(now);
+            advanceMenuBar(now);
+            if (health != m_connectionHealth)
+                setConnectionHealth(std::move(health));
+            co_await m_services.sleep(std::chrono::seconds(1), token);
+        }
+    } catch (const Cancelled &) {
+    }
+}
+
+QCoro::Task<void> MarketStore::quoteLoop(CancelToken token)
+{
+    try {
+        while (!token.isCancelled()) {
+            const QDateTime started = m_services.clock();
+            co_await refresh(token);
+            token.throwIfCancelled();
+            const double elapsed = double(started.msecsTo(m_services.clock())) / 1000.0;
+            co_await m_services.sleep(seconds(std::max(m_refreshInterval - elapsed, shortestPause)), token);
+        }
+    } catch (const Cancelled &) {
+    }
+}
+
+QCoro::Task<void> MarketStore::chartLoop(CancelToken token)
+{
+    QDateTime nextFullLoad = distantPast();
+    try {
+        while (!token.isCancelled()) {
+            const QDateTime started = m_services.clock();
+            if (!m_showIntraday && !m_candles.isEmpty() && started < nextFullLoad) {
+                co_await refreshMinuteCandle(token);
+            } else {
+                co_await loadChart(token);
+                token.throwIfCancelled();
+                nextFullLoad = m_services.clock().addSecs(fullChartLoadEverySeconds);
+            }
+            token.throwIfCancelled();
+            co_await m_services.sleep(seconds(LiveRefreshCadence::delay(started, m_services.clock())), token);
+        }
+    } catch (const Cancelled &) {
+    }
+}
