@@ -196,6 +196,10 @@ private:
     // Direct loading, directory by directory.
     QCoro::Task<void> refreshDirectories(bool retryOnly, CancelToken life);
     QCoro::Task<void> loadPendingDirectories(CancelToken life);
+    // Awaits one list, checks it and stages it under `node`; a failure is kept under `key`
+    // and leaves the list pending. True when staged.
+    QCoro::Task<bool> stageList(QString key, QString prefix, QString node, QCoro::Task<QList<CatalogEntry>> load,
+                                CancelToken life);
     CatalogLoaders::Progress usPageProgress();
     void reportUSPages(qint64 loaded, qint64 total);
     QCoro::Task<void> refreshProductDirectory(Instrument instrument, QString product, CancelToken token);

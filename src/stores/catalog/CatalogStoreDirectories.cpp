@@ -12,6 +12,8 @@ namespace {
 const QString futureDirectoryKey = QStringLiteral("futureDirectory");
 const QString hongKongKey = QStringLiteral("hk_stocks");
 const QString unitedStatesKey = QStringLiteral("us_stocks");
+const QString hongKongPrefix = QStringLiteral("港股：");
+const QString unitedStatesPrefix = QStringLiteral("美股：");
 
 } // namespace
 
@@ -77,69 +79,45 @@ QCoro::Task<void> CatalogStore::loadPendingDirectories(CancelToken life)
         setCompleted(m_completed + 1);
     }
 
-    // A step loads one list, checks it and stages it; a failure leaves it pending.
-    const auto step = [this](const QString &key, const QString &prefix, const QString &node,
-                             const QList<CatalogEntry> &rows, std::exception_ptr failure) {
-        if (!failure) {
-            try {
-                validate(rows);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        if (failure) {
-            recordFailure(key, prefix, failure);
-        } else {
-            m_stagedGroups.insert(node, rows);
-            m_failureMessages.remove(key);
-        }
-        setCompleted(m_completed + 1);
-        return !failure;
-    };
-
     for (const CatalogJob &job : std::as_const(jobs)) {
         // The one place a pass gives way: before each directory.
         life.throwIfCancelled();
-        QList<CatalogEntry> rows;
-        std::exception_ptr failure;
-        try {
-            rows = co_await m_loaders.rows(job, life);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        life.throwIfCancelled();
-        if (step(job.node, job.market + QStringLiteral(" / ") + job.node + QStringLiteral("："), job.node, rows, failure))
+        const QString prefix = job.market + QStringLiteral(" / ") + job.node + QStringLiteral("：");
+        auto load = m_loaders.rows(job, life);
+        if (co_await stageList(job.node, prefix, job.node, std::move(load), life))
             m_pendingJobs.remove(job.node);
-        publishErrors();
     }
-
     if (m_needsHK) {
-        QList<CatalogEntry> rows;
-        std::exception_ptr failure;
-        try {
-            rows = co_await m_loaders.hongKong(life);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        life.throwIfCancelled();
-        if (step(hongKongKey, QStringLiteral("港股："), hongKongKey, rows, failure))
-            m_needsHK = false;
-        publishErrors();
+        auto load = m_loaders.hongKong(life);
+        m_needsHK = !co_await stageList(hongKongKey, hongKongPrefix, hongKongKey, std::move(load), life);
     }
-
     if (m_needsUS) {
-        QList<CatalogEntry> rows;
-        std::exception_ptr failure;
-        try {
-            rows = co_await m_loaders.unitedStates(usPageProgress(), life);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        life.throwIfCancelled();
-        if (step(unitedStatesKey, QStringLiteral("美股："), unitedStatesKey, rows, failure))
-            m_needsUS = false;
-        publishErrors();
+        auto load = m_loaders.unitedStates(usPageProgress(), life);
+        m_needsUS = !co_await stageList(unitedStatesKey, unitedStatesPrefix, unitedStatesKey, std::move(load), life);
     }
+}
+
+QCoro::Task<bool> CatalogStore::stageList(QString key, QString prefix, QString node,
+                                          QCoro::Task<QList<CatalogEntry>> load, CancelToken life)
+{
+    QList<CatalogEntry> rows;
+    std::exception_ptr failure;
+    try {
+        rows = co_await std::move(load);
+        validate(rows);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    life.throwIfCancelled();
+    if (failure) {
+        recordFailure(key, prefix, failure);
+    } else {
+        m_stagedGroups.insert(node, rows);
+        m_failureMessages.remove(key);
+    }
+    setCompleted(m_completed + 1);
+    publishErrors();
+    co_return !failure;
 }
 
 CatalogLoaders::Progress CatalogStore::usPageProgress()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Awaited.h"
+#include "SignalSpies.h"
 #include "market/quotes/MarketError.h"
 #include "platform/Continuation.h"
 #include "platform/SettingsStore.h"
@@ -9,12 +10,10 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
 
 namespace CatalogTesting {
@@ -168,25 +167,17 @@ public:
     std::unique_ptr<CatalogStore> make(CatalogStoreOptions options)
     {
         auto store = std::make_unique<CatalogStore>(*preferences, client, std::move(options));
-        watch(*store);
+        m_spies.watch(*store);
         return store;
     }
 
     // Signal name → count since the last reset.
-    QMap<QString, int> signalCounts() const
-    {
-        QMap<QString, int> counts;
-        for (const auto &[name, spy] : m_spies)
-            if (spy->count() > 0)
-                counts.insert(name, int(spy->count()));
-        return counts;
-    }
+    QMap<QString, int> signalCounts() const { return m_spies.counts(); }
 
     void reset()
     {
         writes.clear();
-        for (auto &entry : m_spies)
-            entry.second->clear();
+        m_spies.reset();
     }
 
     void writeCache(const QJsonObject &cache) { preferences->set(QStringLiteral("catalog.v1"), QJsonDocument(cache).toJson()); }
@@ -203,18 +194,7 @@ public:
     QStringList writes;
 
 private:
-    void watch(CatalogStore &store)
-    {
-        m_spies.clear();
-        const QMetaObject *meta = store.metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal)
-                m_spies.emplace(QString::fromLatin1(method.name()), std::make_unique<QSignalSpy>(&store, method));
-        }
-    }
-
-    std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
+    SignalSpies m_spies;
 };
 
 } // namespace CatalogTesting
