@@ -26,11 +26,19 @@ const QString sharedSourceName = QStringLiteral("oss");
 // transliteration each.
 constexpr qsizetype inlineKeyLimit = 256;
 
+// Instrument::future by its two prefixes alone: sorting tens of thousands of rows asks it a
+// million times, and the full classification of a symbol costs too much for that.
+bool future(const CatalogEntry &entry)
+{
+    const QString &symbol = entry.instrument.symbol;
+    return symbol.startsWith(QLatin1StringView("nf_")) || symbol.startsWith(QLatin1StringView("hf_"));
+}
+
 // Futures first, then by symbol.
 bool listedBefore(const CatalogEntry &a, const CatalogEntry &b)
 {
-    const bool futureA = a.instrument.future();
-    const bool futureB = b.instrument.future();
+    const bool futureA = future(a);
+    const bool futureB = future(b);
     if (futureA != futureB)
         return futureA;
     return a.instrument.symbol < b.instrument.symbol;
