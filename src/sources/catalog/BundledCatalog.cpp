@@ -7,9 +7,11 @@
 #include "sources/catalog/NodeLists.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -89,17 +91,34 @@ CatalogGroups BundledCatalog::merging(const CatalogGroups &saved, const std::opt
 
     CatalogGroups result = groups;
     for (auto node = saved.cbegin(); node != saved.cend(); ++node) {
-        QMap<QString, CatalogEntry> bySymbol;
-        for (const CatalogEntry &entry : result.value(node.key()))
-            bySymbol.insert(entry.instrument.symbol, entry);
-        for (const CatalogEntry &entry : *node) {
-            if (newer)
-                bySymbol.insert(entry.instrument.symbol, entry);
-            else if (!bySymbol.contains(entry.instrument.symbol))
-                bySymbol.insert(entry.instrument.symbol, entry);
+        // By hash, then sorted once: tens of thousands of cached rows merge on the main thread.
+        QList<CatalogEntry> rows;
+        QHash<QString, qsizetype> position;
+        const QList<CatalogEntry> own = result.value(node.key());
+        position.reserve(own.size() + node->size());
+        for (const CatalogEntry &entry : own) {
+            const auto found = position.constFind(entry.instrument.symbol);
+            if (found == position.cend()) {
+                position.insert(entry.instrument.symbol, rows.size());
+                rows.append(entry);
+            } else {
+                rows[*found] = entry;
+            }
         }
-        if (!bySymbol.isEmpty())
-            result.insert(node.key(), bySymbol.values());
+        for (const CatalogEntry &entry : *node) {
+            const auto found = position.constFind(entry.instrument.symbol);
+            if (found == position.cend()) {
+                position.insert(entry.instrument.symbol, rows.size());
+                rows.append(entry);
+            } else if (newer) {
+                rows[*found] = entry;
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const CatalogEntry &a, const CatalogEntry &b) {
+            return a.instrument.symbol < b.instrument.symbol;
+        });
+        if (!rows.isEmpty())
+            result.insert(node.key(), rows);
     }
     return result;
 }

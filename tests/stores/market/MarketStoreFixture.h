@@ -1,14 +1,13 @@
 #pragma once
 
+#include "SignalSpies.h"
 #include "platform/SettingsStore.h"
 #include "stores/market/MarketStore.h"
 
 #include <QJsonDocument>
 #include <QMap>
-#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStringList>
-#include <map>
 #include <memory>
 
 // A market store started on an empty in-memory settings store, its watch list cleared, with
@@ -26,29 +25,16 @@ public:
         store.setFavoriteOrder({});
         store.setSelected(QStringLiteral("sh600519"));
         preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
-        const QMetaObject *meta = store.metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal)
-                m_spies.emplace(QString::fromLatin1(method.name()), std::make_unique<QSignalSpy>(&store, method));
-        }
+        m_spies.watch(store);
     }
 
     // Signal name → count, only signals that fired since the last reset.
-    QMap<QString, int> signalCounts() const
-    {
-        QMap<QString, int> counts;
-        for (const auto &[name, spy] : m_spies)
-            if (spy->count() > 0)
-                counts.insert(name, int(spy->count()));
-        return counts;
-    }
+    QMap<QString, int> signalCounts() const { return m_spies.counts(); }
 
     void reset()
     {
         writes.clear();
-        for (auto &entry : m_spies)
-            entry.second->clear();
+        m_spies.reset();
     }
 
     QJsonDocument json(const QString &key) const { return QJsonDocument::fromJson(preferences->data(key).value_or("")); }
@@ -99,7 +85,7 @@ public:
     MarketStore store;
 
 private:
-    std::map<QString, std::unique_ptr<QSignalSpy>> m_spies;
+    SignalSpies m_spies;
 };
 
 using SignalCounts = QMap<QString, int>;

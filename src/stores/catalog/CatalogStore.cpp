@@ -1,0 +1,247 @@
+#include "stores/catalog/CatalogStore.h"
+
+#include "market/instruments/OverseasFutures.h"
+#include "market/instruments/USIndices.h"
+#include "market/quotes/MarketError.h"
+#include "platform/JsonFields.h"
+#include "platform/ReferenceDate.h"
+#include "platform/SettingsStore.h"
+#include "platform/WorkerThread.h"
+#include "sources/catalog/CatalogService.h"
+#include "sources/catalog/SharedCatalogClient.h"
+#include "sources/catalog/USStockList.h"
+#include "sources/foreign/HKStocks.h"
+#include "stores/catalog/SearchKey.h"
+#include "stores/contracts/MainContractsStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+const QString cacheKey = QStringLiteral("catalog.v1");
+const QString sharedSourceName = QStringLiteral("oss");
+// Keys of more rows than this are computed off the main thread: about 50 µs of
+// transliteration each.
+constexpr qsizetype inlineKeyLimit = 256;
+
+// Instrument::future by its two prefixes alone: sorting tens of thousands of rows asks it a
+// million times, and the full classification of a symbol costs too much for that.
+bool future(const CatalogEntry &entry)
+{
+    const QString &symbol = entry.instrument.symbol;
+    return symbol.startsWith(QLatin1StringView("nf_")) || symbol.startsWith(QLatin1StringView("hf_"));
+}
+
+// Futures first, then by symbol.
+bool listedBefore(const CatalogEntry &a, const CatalogEntry &b)
+{
+    const bool futureA = future(a);
+    const bool futureB = future(b);
+    if (futureA != futureB)
+        return futureA;
+    return a.instrument.symbol < b.instrument.symbol;
+}
+
+} // namespace
+
+CatalogStore::CatalogStore(SettingsStore &preferences, SharedCatalogClient &shared, Options options, QObject *parent)
+    : QObject(parent), m_preferences(preferences), m_remoteLoader(std::move(options.remoteLoader)),
+      m_mainContracts(options.mainContracts), m_retryBase(options.retryBase), m_checkInterval(options.checkInterval),
+      m_clock(std::move(options.clock)), m_sleep(std::move(options.sleep))
+{
+    if (options.loaders) {
+        m_loaders = std::move(*options.loaders);
+    } else {
+        m_loaders = CatalogLoaders::reading(shared);
+        if (!m_remoteLoader)
+            m_remoteLoader = [client = &shared](CancelToken token) { return client->refresh(true, std::move(token)); };
+    }
+
+    readCache();
+    mergeBundled(options.bundled);
+    addFallbackGroups(m_groups, HKStocks::bundledEntries(), USStocks::bundledEntries(), CatalogService::bundledETFs());
+    rebuild();
+
+    if (m_mainContracts)
+        m_mainContracts->coordinateRefresh([store = QPointer<CatalogStore>(this)] { return coordinatedRefresh(store); });
+}
+
+CatalogStore::~CatalogStore()
+{
+    m_life.cancel();
+    m_retry.reset();
+    m_periodicCheck.reset();
+    // Callers waiting for the running refresh leave with `Cancelled` instead of hanging.
+    if (m_refresh)
+        m_refresh->fail(std::make_exception_ptr(Cancelled()));
+}
+
+void CatalogStore::readCache()
+{
+    const auto stored = m_preferences.data(cacheKey);
+    if (!stored)
+        return;
+    try {
+        const QJsonDocument document = QJsonDocument::fromJson(*stored);
+        if (!document.isObject())
+            return;
+        const QJsonObject root = document.object();
+        const QJsonObject groups = JsonFields::requireObject(root, QStringLiteral("groups"));
+        CatalogGroups read;
+        for (auto node = groups.constBegin(); node != groups.constEnd(); ++node) {
+            if (!node->isArray())
+                return;
+            read.insert(node.key(), JsonFields::listOf<CatalogEntry>(node->toArray()));
+        }
+        const auto updated = JsonFields::optionalDouble(root, QStringLiteral("updated"));
+        const auto source = JsonFields::optionalString(root, QStringLiteral("source"));
+        m_groups = std::move(read);
+        m_updated = updated ? std::optional(ReferenceDate::instant(*updated)) : std::nullopt;
+        m_sharedSource = source == sharedSourceName;
+    } catch (const JsonDecodeError &) {
+        // An unreadable cache is as good as none.
+    }
+}
+
+void CatalogStore::mergeBundled(const std::optional<BundledCatalog> &bundled)
+{
+    if (!bundled)
+        return;
+    const OptionalTime bundledDate = bundled->generatedDate();
+    // A missing date is the distant past, as std::optional orders it. A shared catalog at
+    // least as new as the built-in one is used as it is.
+    if (m_sharedSource && !(m_updated < bundledDate))
+        return;
+    m_groups = bundled->merging(m_groups, m_updated);
+    m_updated = std::max(m_updated, bundledDate);
+}
+
+void CatalogStore::addFallbackGroups(CatalogGroups &groups, const QList<CatalogEntry> &hongKong,
+                                     const QList<CatalogEntry> &unitedStates, const QList<CatalogEntry> &funds)
+{
+    const QString hongKongNode = QStringLiteral("hk_stocks");
+    const QString unitedStatesNode = QStringLiteral("us_stocks");
+    const QString fundsNode = QStringLiteral("etf_hq_fund");
+    if (!groups.contains(hongKongNode))
+        groups.insert(hongKongNode, hongKong);
+    if (!groups.contains(unitedStatesNode) && !unitedStates.isEmpty())
+        groups.insert(unitedStatesNode, unitedStates);
+    if (!groups.contains(fundsNode))
+        groups.insert(fundsNode, funds);
+}
+
+void CatalogStore::rebuild()
+{
+    // Groups in node order, so that a symbol listed twice always ends with the same row.
+    QHash<QString, CatalogEntry> bySymbol;
+    for (const QList<CatalogEntry> &group : std::as_const(m_groups))
+        for (const CatalogEntry &entry : group)
+            bySymbol.insert(entry.instrument.symbol, entry);
+    for (const CatalogEntry &entry : CatalogService::overseasEntries())
+        bySymbol.insert(entry.instrument.symbol, entry);
+    for (const CatalogEntry &entry : USIndices::entries())
+        bySymbol.insert(entry.instrument.symbol, entry);
+
+    QList<CatalogEntry> sorted = bySymbol.values();
+    std::sort(sorted.begin(), sorted.end(), listedBefore);
+    if (sorted == m_entries)
+        return;
+
+    for (auto key = m_searchKeys.begin(); key != m_searchKeys.end();) {
+        if (bySymbol.contains(key.key()))
+            ++key;
+        else
+            key = m_searchKeys.erase(key);
+    }
+    QList<CatalogEntry> changed;
+    for (const CatalogEntry &entry : std::as_const(sorted)) {
+        const CatalogEntry *old = row(entry.instrument.symbol);
+        if (old && *old == entry && m_searchKeys.contains(entry.instrument.symbol))
+            continue;
+        // A stale key must not answer a search while the new one is computed.
+        m_searchKeys.remove(entry.instrument.symbol);
+        changed.append(entry);
+    }
+    m_searchResults.clear();
+    m_searchOrder.clear();
+    m_entries = std::move(sorted);
+    computeSearchKeys(std::move(changed));
+    emit entriesChanged();
+}
+
+void CatalogStore::computeSearchKeys(QList<CatalogEntry> rows)
+{
+    if (rows.size() > inlineKeyLimit) {
+        computeSearchKeysInBackground(std::move(rows));
+        return;
+    }
+    for (const CatalogEntry &entry : std::as_const(rows))
+        m_searchKeys.insert(entry.instrument.symbol, CatalogSearch::searchKey(entry));
+}
+
+QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry> rows)
+{
+    const CancelToken life = m_life.token();
+    auto work = [rows] {
+        QStringList keys;
+        keys.reserve(rows.size());
+        for (const CatalogEntry &entry : rows)
+            keys.append(CatalogSearch::searchKey(entry));
+        return keys;
+    };
+    const QStringList keys = co_await WorkerThread::run(std::move(work));
+    if (life.isCancelled())
+        co_return;
+    // Only rows still listed as they were; a later rebuild computes the others itself.
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString &symbol = rows[i].instrument.symbol;
+        const CatalogEntry *current = row(symbol);
+        if (current && *current == rows[i] && !m_searchKeys.contains(symbol))
+            m_searchKeys.insert(symbol, keys[i]);
+    }
+}
+
+const CatalogEntry *CatalogStore::row(const QString &symbol) const
+{
+    const CatalogEntry probe{Instrument{symbol, QString()}, QString(), QString()};
+    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), probe, listedBefore);
+    if (found == m_entries.cend() || found->instrument.symbol != symbol)
+        return nullptr;
+    return &*found;
+}
+
+void CatalogStore::persist()
+{
+    QJsonObject groups;
+    for (auto node = m_groups.cbegin(); node != m_groups.cend(); ++node)
+        groups.insert(node.key(), JsonFields::arrayOf(*node));
+    QJsonObject cache{{QStringLiteral("groups"), groups}};
+    if (m_updated)
+        cache.insert(QStringLiteral("updated"), ReferenceDate::seconds(*m_updated));
+    if (m_sharedSource)
+        cache.insert(QStringLiteral("source"), sharedSourceName);
+    if (!m_preferences.set(cacheKey, QJsonDocument(cache).toJson(QJsonDocument::Compact)))
+        qWarning("catalog: the cache could not be written");
+}
+
+void CatalogStore::validate(const QList<CatalogEntry> &rows)
+{
+    const MarketError incomplete(QStringLiteral("品种目录为空或不完整"));
+    if (rows.isEmpty())
+        throw incomplete;
+    QSet<QString> symbols;
+    symbols.reserve(rows.size());
+    for (const CatalogEntry &entry : rows) {
+        if (symbols.contains(entry.instrument.symbol))
+            throw incomplete;
+        symbols.insert(entry.instrument.symbol);
+    }
+    for (const CatalogEntry &entry : rows)
+        if (entry.instrument.name.isEmpty())
+            throw incomplete;
+    for (const CatalogEntry &entry : rows)
+        if (Instrument::normalized(entry.instrument.symbol) != entry.instrument.symbol)
+            throw incomplete;
+}

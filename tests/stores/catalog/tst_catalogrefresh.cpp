@@ -1,0 +1,298 @@
+#include "CatalogStoreFixture.h"
+#include "platform/ReferenceDate.h"
+#include "stores/contracts/MainContractsStore.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace CatalogTesting;
+
+namespace {
+
+const QDateTime held = utc(QStringLiteral("2026-03-01T00:00:00.000Z"));
+const QDateTime newer = held.addSecs(3600);
+
+const CatalogEntry pufa = entry(QStringLiteral("sh600000"), QStringLiteral("浦发银行"));
+const CatalogEntry tencent = entry(QStringLiteral("rt_hk00700"), QStringLiteral("腾讯控股"), QStringLiteral("港股"));
+const CatalogEntry rebarMain = entry(QStringLiteral("nf_RB0"), QStringLiteral("螺纹钢主力"), QStringLiteral("上期所"), QStringLiteral("主力连续"));
+const CatalogEntry rebar = entry(QStringLiteral("nf_RB2610"), QStringLiteral("螺纹钢2610"), QStringLiteral("上期所"), QStringLiteral("期货合约"));
+
+CatalogGroups goodGroups()
+{
+    return {{QStringLiteral("sh_a"), {pufa}}, {QStringLiteral("hk_stocks"), {tencent}}};
+}
+
+// A snapshot with a main-contract section naming RB2610, as the shared catalog sends it.
+BundledCatalog withSection(const QDateTime &generated, const QString &sectionStamp = QString())
+{
+    BundledCatalog catalog = snapshot(generated, {{QStringLiteral("sh_a"), {pufa}}, {QStringLiteral("RB_qh"), {rebarMain, rebar}}});
+    SharedMainContracts section;
+    section.generatedAt = sectionStamp.isEmpty() ? catalog.generatedAt : sectionStamp;
+    section.groups.insert(QStringLiteral("RB_qh"), {MainContractMatch{rebar, QStringLiteral("2026-02-27"), 1000, 10}});
+    catalog.mainContracts = section;
+    return catalog;
+}
+
+} // namespace
+
+class CatalogRefreshTest : public QObject
+{
+    Q_OBJECT
+
+    // A store holding a built-in catalog dated `held`, refreshed through the manual remote.
+    std::unique_ptr<CatalogStore> remoteStore(CatalogStoreFixture &fixture, MainContractsStore *contracts = nullptr)
+    {
+        CatalogStoreOptions options = fixture.options();
+        options.bundled = snapshot(held, {{QStringLiteral("sh_a"), {pufa}}});
+        options.remoteLoader = fixture.remote.function();
+        options.mainContracts = contracts;
+        auto store = fixture.make(std::move(options));
+        fixture.reset();
+        return store;
+    }
+
+private slots:
+    void concurrentRefreshesMakeOneCallAndOneRetry()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        auto first = capture(store->refresh());
+        auto second = capture(store->refresh());
+        QCOMPARE(fixture.remote.calls, 1);
+        QVERIFY(store->loading());
+
+        fixture.remote.fail(QStringLiteral("共享目录服务暂不可用"));
+        QVERIFY(awaited(first).value);
+        QVERIFY(awaited(second).value);
+        QCOMPARE(store->errors(), QStringList{"共享品种目录：共享目录服务暂不可用"});
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{5});
+        QCOMPARE(store->retryAt(), std::optional(fixture.now.addSecs(5)));
+        QCOMPARE(store->completed(), 0);
+        QCOMPARE(store->total(), 1);
+        QVERIFY(!store->loading());
+    }
+
+    void retriesBackOffToTheCapAndStartOverAfterSuccess()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        auto first = capture(store->refresh());
+        fixture.remote.fail(QStringLiteral("断开"));
+        awaited(first);
+
+        QList<double> delays;
+        for (int n = 0; n < 8; ++n) {
+            delays.append(fixture.sleeps.pending().value(0));
+            fixture.sleeps.fire(delays.last());
+            QVERIFY(fixture.remote.waiting());
+            fixture.remote.fail(QStringLiteral("断开"));
+        }
+        QCOMPARE(delays, (QList<double>{5, 10, 20, 40, 80, 160, 300, 300}));
+
+        fixture.sleeps.fire(300);
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        QVERIFY(store->errors().isEmpty());
+        QVERIFY(fixture.sleeps.pending().isEmpty());
+        QVERIFY(!store->retryAt());
+
+        auto again = capture(store->refresh());
+        fixture.remote.fail(QStringLiteral("断开"));
+        awaited(again);
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{5});
+    }
+
+    void aUserRefreshReplacesThePendingRetry()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        auto first = capture(store->refresh());
+        fixture.remote.fail(QStringLiteral("断开"));
+        awaited(first);
+        QVERIFY(store->retryAt());
+
+        auto user = capture(store->refresh());
+        QVERIFY(!store->retryAt());
+        QVERIFY(fixture.sleeps.pending().isEmpty());
+        QCOMPARE(store->statusMessage(), QStringLiteral("目录更新失败 · 正在重试（1 项）"));
+        fixture.remote.fail(QStringLiteral("断开"));
+        awaited(user);
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{10});
+        QCOMPARE(fixture.remote.calls, 2);
+    }
+
+    void rejectedSnapshotsChangeNothing_data()
+    {
+        QTest::addColumn<QDateTime>("generated");
+        QTest::addColumn<CatalogGroups>("groups");
+        QTest::addColumn<QString>("error");
+
+        const QString incomplete = QStringLiteral("共享品种目录：品种目录为空或不完整");
+        QTest::newRow("a second older") << held.addSecs(-1) << goodGroups() << "共享品种目录：共享目录版本较旧，等待新目录";
+        QTest::newRow("no groups") << newer << CatalogGroups() << "共享品种目录：共享目录为空";
+        QTest::newRow("an empty group") << newer << CatalogGroups{{"sh_a", {pufa}}, {"sz_a", {}}} << incomplete;
+        QTest::newRow("a repeated symbol") << newer << CatalogGroups{{"sh_a", {pufa, pufa}}} << incomplete;
+        QTest::newRow("an empty name") << newer << CatalogGroups{{"sh_a", {entry("sh600001", "")}}} << incomplete;
+        QTest::newRow("a symbol not in stored form")
+            << newer << CatalogGroups{{"sh_a", {entry("SH600519", "贵州茅台")}}} << incomplete;
+    }
+
+    void rejectedSnapshotsChangeNothing()
+    {
+        QFETCH(QDateTime, generated);
+        QFETCH(CatalogGroups, groups);
+        QFETCH(QString, error);
+
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        const CatalogGroups before = store->groups();
+        auto running = capture(store->refresh());
+        fixture.remote.answer(snapshot(generated, groups));
+        awaited(running);
+
+        QCOMPARE(store->errors(), QStringList{error});
+        QCOMPARE(store->groups(), before);
+        QCOMPARE(store->updated(), std::optional(held));
+        QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
+        QVERIFY(!fixture.signalCounts().contains(QStringLiteral("entriesChanged")));
+    }
+
+    void anAcceptedSnapshotReplacesTheCatalogAndIsSaved()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        auto running = capture(store->refresh());
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        awaited(running);
+
+        QCOMPARE(store->groups(), goodGroups()); // the fallbacks go too
+        QCOMPARE(store->updated(), std::optional(newer));
+        QCOMPARE(store->completed(), 1);
+        QVERIFY(store->errors().isEmpty());
+        const QJsonObject cache = fixture.cache();
+        QCOMPARE(cache.value(QStringLiteral("source")).toString(), QStringLiteral("oss"));
+        QCOMPARE(cache.value(QStringLiteral("updated")).toDouble(), ReferenceDate::seconds(newer));
+        QCOMPARE(cache.value(QStringLiteral("groups")).toObject().keys(), (QStringList{"hk_stocks", "sh_a"}));
+        QCOMPARE(cache.value(QStringLiteral("groups")).toObject().value(QStringLiteral("sh_a")).toArray(),
+                 QJsonArray{pufa.toJson()});
+
+        // The same snapshot again: taken, saved, but the rows are not announced and the memo stays.
+        store->results(QStringLiteral("pufa"), QStringLiteral("全部市场"), QStringLiteral("全部类型"), false, {});
+        fixture.reset();
+        auto same = capture(store->refresh());
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        awaited(same);
+        QVERIFY(fixture.writes.contains(QStringLiteral("catalog.v1")));
+        QVERIFY(!fixture.signalCounts().contains(QStringLiteral("entriesChanged")));
+        QVERIFY(store->isMemoized(QStringLiteral("pufa"), QString(), QString(), false, {}));
+
+        // A renamed row: announced, memo cleared, searched by its new name only.
+        CatalogGroups renamed = goodGroups();
+        renamed[QStringLiteral("sh_a")] = {entry(QStringLiteral("sh600000"), QStringLiteral("上海银行"))};
+        auto changed = capture(store->refresh());
+        fixture.remote.answer(snapshot(newer, renamed));
+        awaited(changed);
+        QCOMPARE(fixture.signalCounts().value(QStringLiteral("entriesChanged")), 1);
+        QVERIFY(!store->isMemoized(QStringLiteral("pufa"), QString(), QString(), false, {}));
+        QVERIFY(store->results(QStringLiteral("pufa"), QString(), QString(), false, {}).isEmpty());
+        QCOMPARE(store->results(QStringLiteral("shyh"), QString(), QString(), false, {}).size(), 1);
+    }
+
+    void theMainContractSectionDecidesTooAndIsTakenOnAcceptance()
+    {
+        CatalogStoreFixture fixture;
+        MainContractsStore contracts(*fixture.preferences, [&fixture] { return fixture.now; });
+        fixture.now = newer;
+        const auto store = remoteStore(fixture, &contracts);
+        const CatalogGroups before = store->groups();
+
+        auto mismatched = capture(store->refresh());
+        fixture.remote.answer(withSection(newer, stamp(newer.addSecs(-1))));
+        awaited(mismatched);
+        QCOMPARE(store->errors(), QStringList{"共享品种目录：OSS 品种目录与主力目录版本不一致"});
+        QCOMPARE(store->groups(), before);
+        QVERIFY(!contracts.updated());
+        QVERIFY(!fixture.writes.contains(QStringLiteral("mainContracts.v3")));
+
+        auto accepted = capture(store->refresh());
+        fixture.remote.answer(withSection(newer));
+        awaited(accepted);
+        QVERIFY(store->errors().isEmpty());
+        QCOMPARE(contracts.updated(), std::optional(newer));
+        QCOMPARE(contracts.entries(), QList<CatalogEntry>{rebar});
+        QVERIFY(fixture.writes.contains(QStringLiteral("mainContracts.v3")));
+    }
+
+    void thePeriodicCheckStartsOneIntervalAfterTheFirstLoad()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        auto first = capture(store->loadIfNeeded());
+        QCOMPARE(fixture.remote.calls, 1);
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{3600});
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        awaited(first);
+
+        QVERIFY(awaited(store->loadIfNeeded()).value);
+        QCOMPARE(fixture.remote.calls, 1);
+        fixture.sleeps.fire(3600);
+        QCOMPARE(fixture.remote.calls, 2);
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{3600});
+    }
+
+    void statusMessages()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        fixture.now = QDateTime(QDate(2026, 3, 2), QTime(14, 3, 0), Qt::LocalTime);
+        QStringList atEnd;
+        connect(store.get(), &CatalogStore::loadingChanged, this, [&] {
+            if (!store->loading())
+                atEnd.append(store->statusMessage().value_or(QStringLiteral("none")));
+        });
+
+        auto clean = capture(store->refresh());
+        QVERIFY(!store->statusMessage()); // loading, but nothing failed
+        fixture.remote.answer(snapshot(held, goodGroups()));
+        awaited(clean);
+
+        auto failing = capture(store->refresh());
+        fixture.remote.fail(QStringLiteral("断开"));
+        awaited(failing);
+        QCOMPARE(atEnd, (QStringList{"none", "目录更新失败（1 项） · 等待重试"}));
+        QCOMPARE(store->statusMessage(), QStringLiteral("目录更新失败（1 项） · 自动重试 14:03:05"));
+    }
+
+    void productsOfTheSharedCatalog()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        QVERIFY(awaited(store->refreshProduct(pufa.instrument)).value);
+        QCOMPARE(fixture.remote.calls, 0);
+
+        auto missing = capture(store->refreshProduct(rebar.instrument));
+        fixture.remote.answer(snapshot(newer, goodGroups()));
+        const auto failed = awaited(missing);
+        QVERIFY(failed.errorAs<MarketError>());
+        QCOMPARE(failed.errorAs<MarketError>()->message(), QStringLiteral("共享目录暂无该品种，等待目录更新"));
+        QVERIFY(store->errors().isEmpty());
+        QVERIFY(!store->productFailure(rebar.instrument));
+
+        auto listed = capture(store->refresh());
+        fixture.remote.answer(snapshot(newer, {{QStringLiteral("RB_qh"), {rebarMain}}}));
+        awaited(listed);
+        QVERIFY(awaited(store->refreshProduct(rebar.instrument)).value);
+    }
+
+    void outOfTheBoxEveryRefreshFailsAndRetries()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = fixture.make(fixture.options());
+        awaited(store->refresh());
+        QCOMPARE(store->errors(), QStringList{"共享品种目录：共享目录服务暂不可用"});
+        QCOMPARE(fixture.sleeps.pending(), QList<double>{5});
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogRefreshTest)
+#include "tst_catalogrefresh.moc"
