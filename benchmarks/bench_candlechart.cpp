@@ -1,3 +1,4 @@
+#include "QtBenchmarkMain.h"
 #include "market/series/Candle.h"
 #include "views/charts/CandlePlotPainter.h"
 #include "views/charts/ChartPreparation.h"
@@ -60,12 +61,5 @@ BENCHMARK(repaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Fonts need a GUI application; no display is needed to paint into an image.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

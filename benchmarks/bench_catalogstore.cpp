@@ -1,3 +1,4 @@
+#include "QtBenchmarkMain.h"
 #include "platform/ReferenceDate.h"
 #include "platform/SettingsStore.h"
 #include "sources/catalog/SharedCatalogClient.h"
@@ -108,9 +109,5 @@ BENCHMARK(BM_ConstructUntilKeysAreComputed)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(argc, argv);
 }

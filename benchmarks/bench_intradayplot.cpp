@@ -1,3 +1,4 @@
+#include "QtBenchmarkMain.h"
 #include "IntradayBuilders.h"
 #include "market/theme/Palette.h"
 #include "views/charts/IntradayPlotLayout.h"
@@ -45,11 +46,5 @@ BENCHMARK(paintDayWithVolume)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Text needs the font database of a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "QtBenchmarkMain.h"
 #include "CatalogFixture.h"
 #include "platform/SettingsStore.h"
 #include "sources/catalog/SharedCatalogClient.h"
@@ -76,9 +77,5 @@ BENCHMARK(BM_DecodeSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(argc, argv);
 }
