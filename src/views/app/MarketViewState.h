@@ -1,6 +1,10 @@
 #pragma once
 
+#include "market/instruments/Instrument.h"
+#include "views/app/ReorderDestination.h"
+
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -9,8 +13,10 @@
 class MarketStore;
 class SettingsStore;
 
-// The main window's own state, shared by its header, watch list, strip and detail. Everything
-// but `showsOrderBook` lives as long as the window; that one flag is kept in the settings store.
+// The main window's own state, shared by its header, watch list, strip and detail, and the
+// watch list's operations. Everything but `showsOrderBook` lives as long as the window; that one
+// flag is kept in the settings store. A change of the sidebar's group empties the search and
+// shows the tab of all favourites.
 class MarketViewState : public QObject
 {
     Q_OBJECT
@@ -44,6 +50,30 @@ public:
     const QHash<QString, QRectF> &rowFrames() const { return m_rowFrames; }
     void setRowFrames(QHash<QString, QRectF> frames);
 
+    // ---- The watch list ---------------------------------------------------------------------
+    // The favourites of the sidebar's group that the tab admits and the search matches (by
+    // symbol and name, or by the live quote's name), in the group's order or by change, largest
+    // first, rows without a change last.
+    QList<Instrument> filtered() const;
+    QStringList listedSymbols() const;
+    // Shows the tab; a selection the tab does not list moves to its first row, if any.
+    void selectTab(const QString &tab);
+    // Back to every favourite, unfiltered.
+    void clearFilter();
+    // Selects the previous (direction <= 0) or next listed row, wrapping around.
+    void stepContract(int direction);
+
+    // ---- Reordering --------------------------------------------------------------------------
+    // Where the row `source` dragged to height `y` of the list content would land.
+    std::optional<ReorderDestination> reorderDestination(const QString &source, double y) const;
+    // A drag of the row `source` at height `y`: shows the drop bar.
+    void dragMoved(const QString &source, double y);
+    // Moves the row there unless the list is sorted by change; the drop bar goes either way.
+    void dragEnded(const QString &source, double y);
+    // One place up (offset -1) or down (+1) among the listed rows.
+    void moveRow(const QString &symbol, int offset);
+    void moveToTop(const QString &symbol);
+
 signals:
     void marketChanged();
     void searchChanged();
@@ -52,8 +82,12 @@ signals:
     void showsOrderBookChanged();
     void dropChanged();
     void rowFramesChanged();
+    // Something `filtered` depends on was assigned; the list may or may not differ.
+    void filteredInputsChanged();
 
 private:
+    void showGroup();
+
     MarketStore &m_store;
     SettingsStore &m_preferences;
     QString m_market = QStringLiteral("期货");
@@ -64,4 +98,6 @@ private:
     std::optional<QString> m_dropTarget;
     bool m_dropAfter = false;
     QHash<QString, QRectF> m_rowFrames;
+    // The group shown last: the store announces every assignment, equal ones too.
+    QString m_groupID;
 };

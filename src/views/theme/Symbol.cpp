@@ -94,6 +94,18 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawPolyline(QPolygonF{lowerRight - QPointF(head, 0), lowerRight, lowerRight - QPointF(0, head)});
         break;
     }
+    case Symbol::plus:
+        painter.drawLine(centre + QPointF(-half * 0.8, 0), centre + QPointF(half * 0.8, 0));
+        painter.drawLine(centre + QPointF(0, -half * 0.8), centre + QPointF(0, half * 0.8));
+        break;
+    case Symbol::chevronRight:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.35, -half * 0.8), centre + QPointF(half * 0.45, 0),
+                                       centre + QPointF(-half * 0.35, half * 0.8)});
+        break;
+    case Symbol::lines:
+        for (const double y : {-0.6, 0.0, 0.6})
+            painter.drawLine(centre + QPointF(-half * 0.85, half * y), centre + QPointF(half * 0.85, half * y));
+        break;
     }
     painter.restore();
 }

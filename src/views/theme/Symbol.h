@@ -16,6 +16,10 @@ enum class Symbol {
     ruler,
     // Two arrows pointing out to opposite corners: show more.
     arrowsOutward,
+    plus,
+    chevronRight,
+    // Three horizontal bars: a drag handle.
+    lines,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("xmark") << Symbol::xmark;
         QTest::newRow("chevron.down") << Symbol::chevronDown;
         QTest::newRow("xmark.circle") << Symbol::xmarkCircle;
+        QTest::newRow("plus") << Symbol::plus;
+        QTest::newRow("chevron.right") << Symbol::chevronRight;
+        QTest::newRow("line.3.horizontal") << Symbol::lines;
     }
 
     void symbolsDrawInsideTheirFrame()
