@@ -69,6 +69,8 @@ WatchListRow::WatchListRow(MarketViewState &state, const Instrument &instrument,
     auto *faceRow = new QHBoxLayout(face);
     faceRow->setContentsMargins(0, 0, 0, 0);
     faceRow->addWidget(instrumentColumn(instrument, m_name), 1);
+    // The quote keeps its full width; a long name gives way.
+    m_summary->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     faceRow->addWidget(m_summary, 0, Qt::AlignVCenter);
     face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_body = new PlainButton(face, this);

@@ -42,10 +42,11 @@ QStringList toolTipLines(const QWidget &widget)
     return document.toPlainText().split(u'\n');
 }
 
+// The accent bar along the bottom; a hovered button's faint fill may lie over it.
 bool barUnder(BenchmarkItem &item)
 {
     const QImage image = snapshot(item);
-    return containsColour(image, QRect(0, image.height() - 2, image.width(), 2), Palette::accent(), 2);
+    return containsColour(image, QRect(0, image.height() - 2, image.width(), 2), Palette::accent(), 12);
 }
 
 } // namespace

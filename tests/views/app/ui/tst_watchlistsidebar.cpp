@@ -171,13 +171,14 @@ private slots:
         WatchListRow *quoted = s.sidebar.list()->row(QStringLiteral("sh600519"));
         QCOMPARE(quoted->nameLabel()->text(), QStringLiteral("<b>x</b>"));
         QCOMPARE(quoted->nameLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(quoted->summary()->changeLine().text, QStringLiteral("+1.00%"));
+        // The summary takes its new width at the next layout pass.
+        QTRY_COMPARE(quoted->summary()->changeLine().text, QStringLiteral("+1.00%"));
         QCOMPARE(quoted->summary()->priceLine().text, QStringLiteral("101.00"));
         QCOMPARE(quoted->summary()->fields().colour, Palette::red());
 
         WatchListRow *failed = s.sidebar.list()->row(QStringLiteral("sz000001"));
         QCOMPARE(failed->nameLabel()->text(), QStringLiteral("sz000001"));
-        QCOMPARE(failed->summary()->changeLine().text, QStringLiteral("更新失败"));
+        QTRY_COMPARE(failed->summary()->changeLine().text, QStringLiteral("更新失败"));
         QCOMPARE(failed->summary()->priceLine().text, QStringLiteral("—"));
         WatchListRow *waiting = s.sidebar.list()->row(QStringLiteral("sz000002"));
         QCOMPARE(waiting->summary()->changeLine().text, QStringLiteral("—"));
