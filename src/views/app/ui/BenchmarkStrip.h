@@ -15,6 +15,7 @@ class BenchmarkStrip : public QWidget
     Q_OBJECT
 
 public:
+    // `state` and its store must outlive the widget.
     BenchmarkStrip(MarketViewState &state, std::function<void(const QString &id)> openWindow,
                    QWidget *parent = nullptr);
 

@@ -20,6 +20,7 @@ class WatchListSidebar : public QWidget
     Q_OBJECT
 
 public:
+    // `state` and its store must outlive the widget.
     WatchListSidebar(MarketViewState &state, std::function<void(const QString &id)> openWindow,
                      QWidget *parent = nullptr);
 
