@@ -16,6 +16,12 @@ enum class Symbol {
     ruler,
     // Two arrows pointing out to opposite corners: show more.
     arrowsOutward,
+    // A down arrow in a circle: a download waits.
+    arrowDownCircle,
+    // Bulleted lines in a frame: a list window.
+    listBulletRectangle,
+    // A frame split in four: a grid of charts.
+    rectangleSplit2x2,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("xmark") << Symbol::xmark;
         QTest::newRow("chevron.down") << Symbol::chevronDown;
         QTest::newRow("xmark.circle") << Symbol::xmarkCircle;
+        QTest::newRow("arrow.down.circle") << Symbol::arrowDownCircle;
+        QTest::newRow("list.bullet.rectangle") << Symbol::listBulletRectangle;
+        QTest::newRow("rectangle.split.2x2") << Symbol::rectangleSplit2x2;
     }
 
     void symbolsDrawInsideTheirFrame()
