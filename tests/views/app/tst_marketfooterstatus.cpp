@@ -2,7 +2,6 @@
 #include "views/app/MarketFooterStatus.h"
 
 #include <QTest>
-#include <QTimeZone>
 
 using Sources = MarketFooterStatus::Sources;
 Q_DECLARE_METATYPE(Sources)
@@ -61,7 +60,7 @@ private slots:
     void theFetchTimeIsLocalAndShownOnlyAfterAFetch()
     {
         QCOMPARE(MarketFooterStatus::of({}).fetched, std::nullopt);
-        const QDateTime fetched(QDate(2026, 3, 2), QTime(9, 5, 7), QTimeZone::LocalTime);
+        const QDateTime fetched(QDate(2026, 3, 2), QTime(9, 5, 7));
         QCOMPARE(MarketFooterStatus::of(Sources{false, connected, {}, {}, {}, {}, fetched.toUTC()}).fetched,
                  std::optional<QString>("获取于 09:05:07"));
     }

@@ -9,8 +9,8 @@
 class FakeUpdateBackend final : public UpdateBackend
 {
 public:
-    explicit FakeUpdateBackend(UpdateDelegate &delegate, bool automaticChecks = false)
-        : delegate(delegate), automatic(automaticChecks)
+    explicit FakeUpdateBackend(UpdateDelegate &driver, bool automaticChecks = false)
+        : delegate(driver), automatic(automaticChecks)
     {
     }
 

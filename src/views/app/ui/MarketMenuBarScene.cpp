@@ -7,6 +7,7 @@
 #include "views/theme/ui/TerminalWindowAppearance.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QScreen>

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QTimeZone>
 
 namespace {
 
@@ -28,6 +27,15 @@ struct Shown
         footer->setPalette(terminalPalette());
         footer->resize(900, 24);
         footer->show();
+    }
+
+    // The catalog's retry wait ends on the event loop once the store is gone.
+    ~Shown()
+    {
+        footer.reset();
+        catalog.reset();
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
     }
 
     QWidget *statusLine() const
@@ -73,7 +81,7 @@ private slots:
         QVERIFY(near(s.dot(), Palette::orange(), 40));
         QCOMPARE(s.shownLabels(), QStringList{"报价可能延迟 · 以行情时间为准"});
 
-        const QDateTime fetched(QDate(2026, 3, 2), QTime(14, 30, 5), QTimeZone::LocalTime);
+        const QDateTime fetched(QDate(2026, 3, 2), QTime(14, 30, 5));
         s.f.store.setLastFetch(fetched);
         QCOMPARE(s.statusLine()->accessibleName(), QStringLiteral("Orvel财经 · 已连接"));
         QVERIFY(s.statusLine()->toolTip().isEmpty());

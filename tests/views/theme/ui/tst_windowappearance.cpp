@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 class TestWindowAppearance : public QObject
@@ -49,9 +50,9 @@ private slots:
         QCOMPARE(texts, (QStringList{"ORVEL", "MARKET"}));
         QCOMPARE(wordmark.findChildren<QLabel *>().at(1)->palette().color(QPalette::WindowText), Palette::accent());
         QCOMPARE(wordmark.accessibleName(), QStringLiteral("Orvel Market"));
-        // Never squeezed: its size is its content's.
-        wordmark.adjustSize();
-        QCOMPARE(wordmark.minimumSize(), wordmark.sizeHint());
+        // Never squeezed or stretched: its size is its content's.
+        wordmark.layout()->activate();
+        QCOMPARE(wordmark.minimumSize(), wordmark.maximumSize());
     }
 };
 
