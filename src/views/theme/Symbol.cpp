@@ -106,6 +106,31 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         for (const double y : {-0.6, 0.0, 0.6})
             painter.drawLine(centre + QPointF(-half * 0.85, half * y), centre + QPointF(half * 0.85, half * y));
         break;
+    case Symbol::arrowDownCircle:
+        painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
+        painter.drawLine(centre + QPointF(0, -half * 0.45), centre + QPointF(0, half * 0.45));
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.3, half * 0.15), centre + QPointF(0, half * 0.45),
+                                       centre + QPointF(half * 0.3, half * 0.15)});
+        break;
+    case Symbol::listBulletRectangle: {
+        const QRectF box(centre - QPointF(half, half * 0.75) + QPointF(stroke / 2, stroke / 2),
+                         QSizeF(side - stroke, half * 1.5 - stroke));
+        painter.drawRoundedRect(box, stroke, stroke);
+        for (const double row : {-0.3, 0.0, 0.3}) {
+            const double y = centre.y() + half * row;
+            painter.drawPoint(QPointF(centre.x() - half * 0.5, y));
+            painter.drawLine(QPointF(centre.x() - half * 0.25, y), QPointF(centre.x() + half * 0.55, y));
+        }
+        break;
+    }
+    case Symbol::rectangleSplit2x2: {
+        const QRectF box(frame.topLeft() + QPointF(stroke / 2, stroke / 2), QSizeF(side - stroke, side - stroke));
+        const QRectF square(centre - QPointF(box.width() / 2, box.height() / 2), box.size());
+        painter.drawRoundedRect(square, stroke, stroke);
+        painter.drawLine(QPointF(centre.x(), square.top()), QPointF(centre.x(), square.bottom()));
+        painter.drawLine(QPointF(square.left(), centre.y()), QPointF(square.right(), centre.y()));
+        break;
+    }
     }
     painter.restore();
 }

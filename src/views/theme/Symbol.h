@@ -20,6 +20,12 @@ enum class Symbol {
     chevronRight,
     // Three horizontal bars: a drag handle.
     lines,
+    // A down arrow in a circle: a download waits.
+    arrowDownCircle,
+    // Bulleted lines in a frame: a list window.
+    listBulletRectangle,
+    // A frame split in four: a grid of charts.
+    rectangleSplit2x2,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

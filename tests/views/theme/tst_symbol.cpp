@@ -38,6 +38,9 @@ private slots:
         QTest::newRow("plus") << Symbol::plus;
         QTest::newRow("chevron.right") << Symbol::chevronRight;
         QTest::newRow("line.3.horizontal") << Symbol::lines;
+        QTest::newRow("arrow.down.circle") << Symbol::arrowDownCircle;
+        QTest::newRow("list.bullet.rectangle") << Symbol::listBulletRectangle;
+        QTest::newRow("rectangle.split.2x2") << Symbol::rectangleSplit2x2;
     }
 
     void symbolsDrawInsideTheirFrame()

@@ -1,0 +1,78 @@
+#include "views/app/ui/MarketMenuBarScene.h"
+
+#include "stores/market/MarketStore.h"
+#include "views/app/MarketStatusLabel.h"
+#include "views/menubar/ui/MenuBarMarketView.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/ui/TerminalWindowAppearance.h"
+
+#include <QCursor>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QScreen>
+#include <QVBoxLayout>
+
+MarketMenuBarScene::MarketMenuBarScene(MarketStore &store, AppUpdates &updates, QObject *parent)
+    : QObject(parent), m_store(store), m_updates(updates), m_settings(store),
+      m_trayIcon(QIcon(QStringLiteral(":/AppIcon.png")))
+{
+    // The label reads many of the store's fields; any change of the store redraws it.
+    const QMetaMethod refresh = metaObject()->method(metaObject()->indexOfSlot("refreshLabel()"));
+    const QMetaObject &storeMeta = *store.metaObject();
+    for (int i = storeMeta.methodOffset(); i < storeMeta.methodCount(); ++i)
+        if (storeMeta.method(i).methodType() == QMetaMethod::Signal)
+            connect(&store, storeMeta.method(i), this, refresh);
+    connect(&m_settings, &MarketMenuSettings::visibleChanged, this,
+            [this] { m_trayIcon.setVisible(m_settings.visible()); });
+    connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            togglePanel();
+    });
+    refreshLabel();
+    m_trayIcon.setVisible(m_settings.visible());
+}
+
+MarketMenuBarScene::~MarketMenuBarScene()
+{
+    delete m_panel;
+}
+
+void MarketMenuBarScene::insertionChanged(bool inserted)
+{
+    if (m_store.menuBarVisible() != inserted)
+        m_store.setMenuBarVisible(inserted);
+}
+
+void MarketMenuBarScene::refreshLabel()
+{
+    // Trays here show an icon, not text: the ticker's line is the tooltip.
+    m_trayIcon.setToolTip(literalToolTip(MarketStatusLabel::of(m_store).toolTip));
+}
+
+void MarketMenuBarScene::togglePanel()
+{
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
+    if (!m_panel) {
+        m_panel = new QWidget(nullptr, Qt::Popup);
+        TerminalWindowAppearance().apply(*m_panel);
+        auto *column = new QVBoxLayout(m_panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new MenuBarMarketView(m_store, m_updates));
+    }
+    m_panel->adjustSize();
+    // Under the pointer, kept on the screen the tray is on.
+    const QPoint pointer = QCursor::pos();
+    QRect frame(pointer, m_panel->size());
+    if (const QScreen *screen = QGuiApplication::screenAt(pointer)) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+        if (frame.bottom() > room.bottom())
+            frame.moveBottom(pointer.y());
+    }
+    m_panel->move(frame.topLeft());
+    m_panel->show();
+}

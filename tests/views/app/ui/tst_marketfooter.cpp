@@ -1,0 +1,114 @@
+#include "../../../stores/market/MarketStoreFixture.h"
+#include "Awaited.h"
+#include "Pixels.h"
+#include "market/theme/Palette.h"
+#include "sources/catalog/SharedCatalogClient.h"
+#include "stores/catalog/CatalogStore.h"
+#include "stores/contracts/MainContractsStore.h"
+#include "views/app/ui/MarketFooter.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/TerminalPalette.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// A footer over real stores: no quote fetched yet, and a catalog without a service address.
+struct Shown
+{
+    Shown()
+    {
+        CatalogStoreOptions options;
+        options.bundled = std::nullopt;
+        catalog = std::make_unique<CatalogStore>(*f.preferences, client, options);
+        footer = std::make_unique<MarketFooter>(f.store, *catalog, contracts);
+        footer->setPalette(terminalPalette());
+        footer->resize(900, 24);
+        footer->show();
+    }
+
+    // The catalog's retry wait ends on the event loop once the store is gone.
+    ~Shown()
+    {
+        footer.reset();
+        catalog.reset();
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+    }
+
+    QWidget *statusLine() const
+    {
+        for (auto *child : footer->findChildren<QWidget *>())
+            if (!child->accessibleName().isEmpty())
+                return child;
+        return nullptr;
+    }
+
+    QColor dot() const { return snapshot(*footer).pixelColor(12 + 2, 12); }
+
+    QStringList shownLabels() const
+    {
+        QStringList texts;
+        for (const auto *label : footer->findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    }
+
+    MarketStoreFixture f;
+    SharedCatalogClient client{*f.preferences, QString(), QString(), std::nullopt};
+    MainContractsStore contracts{*f.preferences};
+    std::unique_ptr<CatalogStore> catalog;
+    std::unique_ptr<MarketFooter> footer;
+};
+
+} // namespace
+
+class TestMarketFooter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setPalette(terminalPalette()); }
+
+    void connectsThenShowsTheFetchTime()
+    {
+        Shown s;
+        QVERIFY(QTest::qWaitForWindowExposed(s.footer.get()));
+        QCOMPARE(s.statusLine()->accessibleName(), QStringLiteral("Orvel财经 · 正在连接…"));
+        QVERIFY(near(s.dot(), Palette::orange(), 40));
+        QCOMPARE(s.shownLabels(), QStringList{"报价可能延迟 · 以行情时间为准"});
+
+        const QDateTime fetched(QDate(2026, 3, 2), QTime(14, 30, 5));
+        s.f.store.setLastFetch(fetched);
+        QCOMPARE(s.statusLine()->accessibleName(), QStringLiteral("Orvel财经 · 已连接"));
+        QVERIFY(s.statusLine()->toolTip().isEmpty());
+        QVERIFY(near(s.dot(), Palette::accent(), 40));
+        QCOMPARE(s.shownLabels(), (QStringList{"报价可能延迟 · 以行情时间为准", "获取于 14:30:05"}));
+
+        // A failed fetch forgets the time again.
+        s.f.store.setLastFetch(std::nullopt);
+        QCOMPARE(s.shownLabels(), QStringList{"报价可能延迟 · 以行情时间为准"});
+    }
+
+    void listsTheFailuresOfTheConnectionAndTheCatalog()
+    {
+        Shown s;
+        s.f.store.setLastFetch(QDateTime::currentDateTime());
+        s.f.store.setConnectionHealth({QStringLiteral("行情服务异常"), QStringLiteral("连续 3 次请求失败")});
+        QVERIFY(awaited(s.catalog->refresh()).value);
+        QVERIFY(!s.catalog->errors().isEmpty());
+
+        const QString message = s.statusLine()->accessibleName();
+        QVERIFY2(message.startsWith(QStringLiteral("Orvel财经 · 行情服务异常 · ")), qPrintable(message));
+        QVERIFY(message.endsWith(*s.catalog->statusMessage()));
+        QCOMPARE(s.statusLine()->toolTip(),
+                 literalToolTip((QStringList{"连续 3 次请求失败"} + s.catalog->errors()).join(u'\n')));
+        QVERIFY(near(s.dot(), Palette::orange(), 40));
+    }
+};
+
+QTEST_MAIN(TestMarketFooter)
+#include "tst_marketfooter.moc"

@@ -1,0 +1,60 @@
+#include "Pixels.h"
+#include "market/theme/Palette.h"
+#include "views/theme/ui/TerminalWindowAppearance.h"
+#include "views/theme/ui/TerminalWordmark.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
+
+class TestWindowAppearance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fillsTheWindowWithTheBackgroundOnlyWhenEnabled_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hidesTitle");
+        QTest::newRow("defaults") << true << false;
+        QTest::newRow("title hidden") << true << true;
+        QTest::newRow("disabled") << false << false;
+    }
+
+    void fillsTheWindowWithTheBackgroundOnlyWhenEnabled()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, hidesTitle);
+        QWidget window;
+        QPalette white = window.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window.setPalette(white);
+        window.setAutoFillBackground(true);
+        window.resize(60, 40);
+        const TerminalWindowAppearance appearance(enabled, hidesTitle);
+        QCOMPARE(appearance.hidesTitle(), hidesTitle);
+        appearance.apply(window);
+        // Applying again changes nothing.
+        appearance.apply(window);
+        const QColor corner = snapshot(window).pixelColor(1, 1);
+        QVERIFY2(near(corner, enabled ? Palette::bg() : QColor(Qt::white)), qPrintable(describe(corner)));
+    }
+
+    void theWordmarkReadsOrvelMarketInAReleaseBuild()
+    {
+        TerminalWordmark wordmark;
+        QStringList texts;
+        for (const auto *label : wordmark.findChildren<QLabel *>())
+            texts << label->text();
+        QCOMPARE(texts, (QStringList{"ORVEL", "MARKET"}));
+        QCOMPARE(wordmark.findChildren<QLabel *>().at(1)->palette().color(QPalette::WindowText), Palette::accent());
+        QCOMPARE(wordmark.accessibleName(), QStringLiteral("Orvel Market"));
+        // Never squeezed or stretched: its size is its content's.
+        wordmark.layout()->activate();
+        QCOMPARE(wordmark.minimumSize(), wordmark.maximumSize());
+    }
+};
+
+QTEST_MAIN(TestWindowAppearance)
+#include "tst_windowappearance.moc"
