@@ -49,17 +49,23 @@ QJsonArray arrayOf(const QList<T> &values)
     return array;
 }
 
+// One list element: an object that T::fromJson reads.
+template <typename T>
+T elementOf(const QJsonValue &element)
+{
+    if (!element.isObject())
+        throw JsonDecodeError(QStringLiteral("a list element is not an object"));
+    return T::fromJson(element.toObject());
+}
+
 // Every element must be an object that T::fromJson reads; one bad element fails the whole list.
 template <typename T>
 QList<T> listOf(const QJsonArray &array)
 {
     QList<T> values;
     values.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            throw JsonDecodeError(QStringLiteral("a list element is not an object"));
-        values.append(T::fromJson(element.toObject()));
-    }
+    for (const QJsonValue &element : array)
+        values.append(elementOf<T>(element));
     return values;
 }
 

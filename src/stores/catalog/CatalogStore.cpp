@@ -4,6 +4,7 @@
 #include "market/instruments/USIndices.h"
 #include "market/quotes/MarketError.h"
 #include "platform/JsonFields.h"
+#include "platform/ParallelJsonLists.h"
 #include "platform/ReferenceDate.h"
 #include "platform/SettingsStore.h"
 #include "platform/WorkerThread.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -35,13 +37,16 @@ bool future(const CatalogEntry &entry)
 }
 
 // Futures first, then by symbol.
-bool listedBefore(const CatalogEntry &a, const CatalogEntry &b)
+bool listedBefore(bool futureA, const QString &symbolA, bool futureB, const QString &symbolB)
 {
-    const bool futureA = future(a);
-    const bool futureB = future(b);
     if (futureA != futureB)
         return futureA;
-    return a.instrument.symbol < b.instrument.symbol;
+    return symbolA < symbolB;
+}
+
+bool listedBefore(const CatalogEntry &a, const CatalogEntry &b)
+{
+    return listedBefore(future(a), a.instrument.symbol, future(b), b.instrument.symbol);
 }
 
 } // namespace
@@ -89,12 +94,18 @@ void CatalogStore::readCache()
             return;
         const QJsonObject root = document.object();
         const QJsonObject groups = JsonFields::requireObject(root, QStringLiteral("groups"));
-        CatalogGroups read;
+        QStringList nodes;
+        QList<QJsonArray> arrays;
         for (auto node = groups.constBegin(); node != groups.constEnd(); ++node) {
             if (!node->isArray())
                 return;
-            read.insert(node.key(), JsonFields::listOf<CatalogEntry>(node->toArray()));
+            nodes.append(node.key());
+            arrays.append(node->toArray());
         }
+        QList<QList<CatalogEntry>> lists = JsonFields::listsOf<CatalogEntry>(arrays);
+        CatalogGroups read;
+        for (qsizetype i = 0; i < lists.size(); ++i)
+            read.insert(nodes[i], std::move(lists[i]));
         const auto updated = JsonFields::optionalDouble(root, QStringLiteral("updated"));
         const auto source = JsonFields::optionalString(root, QStringLiteral("source"));
         m_groups = std::move(read);
@@ -134,35 +145,66 @@ void CatalogStore::addFallbackGroups(CatalogGroups &groups, const QList<CatalogE
 
 void CatalogStore::rebuild()
 {
-    // Groups in node order, so that a symbol listed twice always ends with the same row.
-    QHash<QString, CatalogEntry> bySymbol;
+    // Rows by pointer until the final copy: tens of thousands of them are merged and sorted
+    // on the main thread. Groups in node order, so that a symbol listed twice always ends
+    // with the same row.
+    const QList<CatalogEntry> indices = USIndices::entries();
+    QHash<QStringView, const CatalogEntry *> bySymbol;
+    qsizetype rows = CatalogService::overseasEntries().size() + indices.size();
     for (const QList<CatalogEntry> &group : std::as_const(m_groups))
-        for (const CatalogEntry &entry : group)
-            bySymbol.insert(entry.instrument.symbol, entry);
-    for (const CatalogEntry &entry : CatalogService::overseasEntries())
-        bySymbol.insert(entry.instrument.symbol, entry);
-    for (const CatalogEntry &entry : USIndices::entries())
-        bySymbol.insert(entry.instrument.symbol, entry);
+        rows += group.size();
+    bySymbol.reserve(rows);
+    const auto add = [&bySymbol](const QList<CatalogEntry> &list) {
+        for (const CatalogEntry &entry : list)
+            bySymbol.insert(entry.instrument.symbol, &entry);
+    };
+    for (const QList<CatalogEntry> &group : std::as_const(m_groups))
+        add(group);
+    add(CatalogService::overseasEntries());
+    add(indices);
 
-    QList<CatalogEntry> sorted = bySymbol.values();
-    std::sort(sorted.begin(), sorted.end(), listedBefore);
+    struct Listed
+    {
+        bool future;
+        const CatalogEntry *entry;
+    };
+    std::vector<Listed> order;
+    order.reserve(bySymbol.size());
+    for (const CatalogEntry *entry : std::as_const(bySymbol))
+        order.push_back({future(*entry), entry});
+    std::sort(order.begin(), order.end(), [](const Listed &a, const Listed &b) {
+        return listedBefore(a.future, a.entry->instrument.symbol, b.future, b.entry->instrument.symbol);
+    });
+    QList<CatalogEntry> sorted;
+    sorted.reserve(qsizetype(order.size()));
+    for (const Listed &listed : order)
+        sorted.append(*listed.entry);
     if (sorted == m_entries)
         return;
 
     for (auto key = m_searchKeys.begin(); key != m_searchKeys.end();) {
-        if (bySymbol.contains(key.key()))
+        if (bySymbol.contains(QStringView(key.key())))
             ++key;
         else
             key = m_searchKeys.erase(key);
     }
-    QList<CatalogEntry> changed;
-    for (const CatalogEntry &entry : std::as_const(sorted)) {
+    QList<qsizetype> stale;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const CatalogEntry &entry = sorted[i];
         const CatalogEntry *old = row(entry.instrument.symbol);
         if (old && *old == entry && m_searchKeys.contains(entry.instrument.symbol))
             continue;
         // A stale key must not answer a search while the new one is computed.
         m_searchKeys.remove(entry.instrument.symbol);
-        changed.append(entry);
+        stale.append(i);
+    }
+    // Every row at construction: the list is shared rather than copied.
+    QList<CatalogEntry> changed;
+    if (stale.size() == sorted.size()) {
+        changed = sorted;
+    } else {
+        for (const qsizetype i : std::as_const(stale))
+            changed.append(sorted[i]);
     }
     m_searchResults.clear();
     m_searchOrder.clear();
@@ -206,7 +248,8 @@ QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry
 const CatalogEntry *CatalogStore::row(const QString &symbol) const
 {
     const CatalogEntry probe{Instrument{symbol, QString()}, QString(), QString()};
-    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), probe, listedBefore);
+    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), probe,
+                                        [](const CatalogEntry &a, const CatalogEntry &b) { return listedBefore(a, b); });
     if (found == m_entries.cend() || found->instrument.symbol != symbol)
         return nullptr;
     return &*found;
