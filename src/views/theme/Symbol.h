@@ -16,6 +16,9 @@ enum class Symbol {
     ruler,
     // Two arrows pointing out to opposite corners: show more.
     arrowsOutward,
+    // A window with a column along its right edge: show or hide a side column.
+    sidebarRight,
+    clock,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

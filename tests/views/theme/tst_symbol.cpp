@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("xmark") << Symbol::xmark;
         QTest::newRow("chevron.down") << Symbol::chevronDown;
         QTest::newRow("xmark.circle") << Symbol::xmarkCircle;
+        QTest::newRow("sidebar.right") << Symbol::sidebarRight;
+        QTest::newRow("clock") << Symbol::clock;
     }
 
     void symbolsDrawInsideTheirFrame()
