@@ -11,23 +11,13 @@
 #include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/charts/ui/TerminalChartToolbar.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *textLabel(const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 // Hidden at once, deleted once the event that may have come from inside it is done.
 void retire(QWidget *widget)
@@ -45,8 +35,8 @@ DetailChartColumn::DetailChartColumn(MarketViewState &state, QWidget *parent)
       m_state(state),
       m_column(new QVBoxLayout(this)),
       m_chartStack(new QVBoxLayout),
-      m_error(textLabel(TerminalTypography::system(11), Palette::orange())),
-      m_caption(textLabel(TerminalTypography::system(10), Palette::muted()))
+      m_error(plainLabel({}, TerminalTypography::system(11), Palette::orange())),
+      m_caption(plainLabel({}, TerminalTypography::system(10), Palette::muted()))
 {
     m_error->setWordWrap(true);
     m_caption->setContentsMargins(4, 0, 4, 4);

@@ -6,6 +6,7 @@
 #include "views/app/SelectedQuoteSignals.h"
 #include "views/theme/LimitUpPrice.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/TerminalDivider.h"
 
 #include <QFontMetricsF>
@@ -16,19 +17,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel *textLabel(const QString &text, const QFont &font, const std::optional<QColor> &colour = std::nullopt)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    if (colour) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, *colour);
-        label->setPalette(palette);
-    }
-    return label;
-}
 
 // Labels in one row, spacers between them: label, value … pushed to both ends.
 QWidget *spreadRow(const QList<QLabel *> &labels, int spacing = 0)
@@ -125,9 +113,9 @@ private:
 
 OrderBookView::Row bookRow(bool sell)
 {
-    QLabel *side = textLabel({}, TerminalTypography::monospaced(11), Palette::muted());
-    QLabel *price = textLabel({}, TerminalTypography::monospaced(11), sell ? Palette::green() : Palette::red());
-    QLabel *volume = textLabel({}, TerminalTypography::monospaced(11));
+    QLabel *side = plainLabel({}, TerminalTypography::monospaced(11), Palette::muted());
+    QLabel *price = plainLabel({}, TerminalTypography::monospaced(11), sell ? Palette::green() : Palette::red());
+    QLabel *volume = plainLabel({}, TerminalTypography::monospaced(11));
     return {spreadRow({side, price, volume}), {side, price, volume}};
 }
 
@@ -140,8 +128,8 @@ void fillBookRow(OrderBookView::Row &row, const OrderBook::LevelRow &level)
 
 OrderBookView::Row metricRow()
 {
-    QLabel *label = textLabel({}, TerminalTypography::system(11), Palette::muted());
-    QLabel *value = textLabel({}, TerminalTypography::monospaced(11));
+    QLabel *label = plainLabel({}, TerminalTypography::system(11), Palette::muted());
+    QLabel *value = plainLabel({}, TerminalTypography::monospaced(11));
     return {spreadRow({label, value}), {label, value}};
 }
 
@@ -156,11 +144,11 @@ void fillMetricRow(OrderBookView::Row &row, const OrderBook::Metric &metric)
 QWidget *futureLevel(bool sell, QList<QLabel *> &labels)
 {
     const QColor &side = sell ? Palette::green() : Palette::red();
-    QWidget *title = spreadRow({textLabel(sell ? QStringLiteral("卖一") : QStringLiteral("买一"),
+    QWidget *title = spreadRow({plainLabel(sell ? QStringLiteral("卖一") : QStringLiteral("买一"),
                                           TerminalTypography::system(10), side),
-                                textLabel(QStringLiteral("量 / 手"), TerminalTypography::system(10), Palette::muted())});
-    QLabel *price = textLabel({}, TerminalTypography::monospaced(21, QFont::DemiBold), side);
-    QLabel *volume = textLabel({}, TerminalTypography::monospaced(12, QFont::Medium));
+                                plainLabel(QStringLiteral("量 / 手"), TerminalTypography::system(10), Palette::muted())});
+    QLabel *price = plainLabel({}, TerminalTypography::monospaced(21, QFont::DemiBold), side);
+    QLabel *volume = plainLabel({}, TerminalTypography::monospaced(12, QFont::Medium));
     auto *values = new QWidget;
     auto *row = new QHBoxLayout(values);
     row->setContentsMargins(0, 0, 0, 0);
@@ -174,7 +162,7 @@ QWidget *futureLevel(bool sell, QList<QLabel *> &labels)
 
 QWidget *contractStat(const QString &title, QLabel *value)
 {
-    auto *stat = stack({textLabel(title, TerminalTypography::system(9), Palette::muted()), value}, 8,
+    auto *stat = stack({plainLabel(title, TerminalTypography::system(9), Palette::muted()), value}, 8,
                        QMargins(0, 4, 0, 4));
     stat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return stat;
@@ -185,11 +173,11 @@ QWidget *contractStat(const QString &title, QLabel *value)
 OrderBookView::OrderBookView(MarketViewState &state, QWidget *parent)
     : QWidget(parent),
       m_state(state),
-      m_title(textLabel({}, TerminalTypography::system(13, QFont::DemiBold))),
-      m_unit(textLabel({}, TerminalTypography::system(10), Palette::muted())),
+      m_title(plainLabel({}, TerminalTypography::system(13, QFont::DemiBold))),
+      m_unit(plainLabel({}, TerminalTypography::system(10), Palette::muted())),
       m_metricList(nullptr),
-      m_referenceLine(textLabel({}, TerminalTypography::system(10), Palette::muted())),
-      m_note(textLabel({}, TerminalTypography::system(10), Palette::muted()))
+      m_referenceLine(plainLabel({}, TerminalTypography::system(10), Palette::muted())),
+      m_note(plainLabel({}, TerminalTypography::system(10), Palette::muted()))
 {
     setFont(TerminalTypography::system(11));
     auto *titleRow = new QHBoxLayout;
@@ -219,9 +207,9 @@ OrderBookView::OrderBookView(MarketViewState &state, QWidget *parent)
 
 QWidget *OrderBookView::buildFiveLevel()
 {
-    QWidget *header = spreadRow({textLabel(QStringLiteral("档位"), TerminalTypography::system(10), Palette::muted()),
-                                 textLabel(QStringLiteral("价格"), TerminalTypography::system(10), Palette::muted()),
-                                 textLabel(QStringLiteral("量 / 股"), TerminalTypography::system(10), Palette::muted())});
+    QWidget *header = spreadRow({plainLabel(QStringLiteral("档位"), TerminalTypography::system(10), Palette::muted()),
+                                 plainLabel(QStringLiteral("价格"), TerminalTypography::system(10), Palette::muted()),
+                                 plainLabel(QStringLiteral("量 / 股"), TerminalTypography::system(10), Palette::muted())});
     QWidget *asks = nullptr;
     QWidget *bids = nullptr;
     m_askList = list(asks);
@@ -236,12 +224,12 @@ QWidget *OrderBookView::buildFutures()
 {
     QWidget *ask = futureLevel(true, m_bestAsk);
     QWidget *bid = futureLevel(false, m_bestBid);
-    m_spread = textLabel({}, TerminalTypography::monospaced(11));
-    QWidget *spread = spreadRow({textLabel(QStringLiteral("买卖价差"), TerminalTypography::system(11), Palette::muted()),
+    m_spread = plainLabel({}, TerminalTypography::monospaced(11));
+    QWidget *spread = spreadRow({plainLabel(QStringLiteral("买卖价差"), TerminalTypography::system(11), Palette::muted()),
                                  m_spread});
-    QLabel *heading = textLabel(QStringLiteral("合约数据"), TerminalTypography::system(12, QFont::DemiBold));
-    m_interest = textLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
-    m_volume = textLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
+    QLabel *heading = plainLabel(QStringLiteral("合约数据"), TerminalTypography::system(12, QFont::DemiBold));
+    m_interest = plainLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
+    m_volume = plainLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
     auto *rule = new QWidget;
     rule->setFixedSize(1, 32);
     rule->setAutoFillBackground(true);

@@ -11,6 +11,7 @@
 #include "views/menubar/ui/USExtendedButton.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/SymbolView.h"
 
@@ -19,17 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *textLabel(const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 QuoteSummary::Fields summaryFields(const QuoteDetail::Header &header)
 {
@@ -55,15 +45,15 @@ QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, 
       m_catalog(catalog),
       m_favorites(favorites),
       m_openWindow(std::move(openWindow)),
-      m_name(textLabel(TerminalTypography::system(22, QFont::DemiBold), Qt::white)),
-      m_category(textLabel(TerminalTypography::system(10, QFont::Medium), Palette::muted())),
-      m_code(textLabel(TerminalTypography::monospaced(12), Palette::muted())),
+      m_name(plainLabel({}, TerminalTypography::system(22, QFont::DemiBold), Qt::white)),
+      m_category(plainLabel({}, TerminalTypography::system(10, QFont::Medium), Palette::muted())),
+      m_code(plainLabel({}, TerminalTypography::monospaced(12), Palette::muted())),
       m_summary(new QuoteSummary({})),
-      m_reference(textLabel(TerminalTypography::system(11), Palette::muted())),
+      m_reference(plainLabel({}, TerminalTypography::system(11), Palette::muted())),
       m_quoteBlock(new QVBoxLayout),
       m_actionBlock(new QVBoxLayout),
-      m_stamp(textLabel(TerminalTypography::monospaced(10), Palette::muted())),
-      m_failure(textLabel(TerminalTypography::system(10), Palette::orange()))
+      m_stamp(plainLabel({}, TerminalTypography::monospaced(10), Palette::muted())),
+      m_failure(plainLabel({}, TerminalTypography::system(10), Palette::orange()))
 {
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);

@@ -193,6 +193,15 @@ private slots:
         QCOMPARE(w.chart(), placeholder);
         placeholder->retryButton()->click();
         QCOMPARE(w.fake.historyCalls.size(), 2);
+
+        // The later load wins, and its candles take the placeholder's place.
+        ContractHistoryData history;
+        history.current = {bar("2025-03-14", 1, 2, 1, 2, 5)};
+        w.fake.historyCalls[1].reply->resume(history);
+        w.fake.historyCalls[0].reply->resume(ContractHistoryData{});
+        FakeMarketServices::settle();
+        QVERIFY(qobject_cast<CandleChart *>(w.chart()));
+        QCOMPARE(w.f.store.candles().size(), 1);
     }
 
     void theChartErrorStandsInOrangeAboveTheChart()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QLabel;
+
+// A label that shows its text as written, never as rich text (names and stamps come from the
+// network), in `font` and, when given, `colour`.
+QLabel *plainLabel(const QString &text, const QFont &font, const std::optional<QColor> &colour = std::nullopt);
