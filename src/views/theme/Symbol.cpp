@@ -131,6 +131,17 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawLine(QPointF(square.left(), centre.y()), QPointF(square.right(), centre.y()));
         break;
     }
+    case Symbol::sidebarRight: {
+        const QRectF window(centre.x() - half + stroke / 2, centre.y() - half * 0.75, side - stroke, half * 1.5);
+        painter.drawRoundedRect(window, half * 0.15, half * 0.15);
+        const double edge = window.left() + window.width() * 0.65;
+        painter.drawLine(QPointF(edge, window.top()), QPointF(edge, window.bottom()));
+        break;
+    }
+    case Symbol::clock:
+        painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
+        painter.drawPolyline(QPolygonF{centre + QPointF(0, -half * 0.55), centre, centre + QPointF(half * 0.4, 0)});
+        break;
     }
     painter.restore();
 }

@@ -26,6 +26,9 @@ enum class Symbol {
     listBulletRectangle,
     // A frame split in four: a grid of charts.
     rectangleSplit2x2,
+    // A window with a column along its right edge: show or hide a side column.
+    sidebarRight,
+    clock,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -41,6 +41,8 @@ private slots:
         QTest::newRow("arrow.down.circle") << Symbol::arrowDownCircle;
         QTest::newRow("list.bullet.rectangle") << Symbol::listBulletRectangle;
         QTest::newRow("rectangle.split.2x2") << Symbol::rectangleSplit2x2;
+        QTest::newRow("sidebar.right") << Symbol::sidebarRight;
+        QTest::newRow("clock") << Symbol::clock;
     }
 
     void symbolsDrawInsideTheirFrame()

@@ -2,14 +2,15 @@
 
 #include <QLabel>
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+QLabel *plainLabel(const QString &text, const QFont &font, const std::optional<QColor> &colour, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
     label->setFont(font);
     label->setText(text);
-    setTextColour(*label, colour);
+    if (colour)
+        setTextColour(*label, *colour);
     return label;
 }
 

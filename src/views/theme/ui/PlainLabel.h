@@ -3,11 +3,14 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QWidget;
 
-// A one-line label that shows its text as written (never as markup), in `font` and `colour`.
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
+// A one-line label that shows its text as written, never as rich text (names and stamps come
+// from the network), in `font` and, when given, `colour`.
+QLabel *plainLabel(const QString &text, const QFont &font, const std::optional<QColor> &colour = std::nullopt,
+                   QWidget *parent = nullptr);
 // The colour text is drawn in by `widget` and its children.
 void setTextColour(QWidget &widget, const QColor &colour);

@@ -1,0 +1,8 @@
+#include "views/contracts/ui/ProductComparisonButton.h"
+
+ProductComparisonButton::ProductComparisonButton(MarketStore &, const Instrument &, bool,
+                                                 std::function<void(const QString &)>, QWidget *parent)
+    : QWidget(parent)
+{
+    hide();
+}

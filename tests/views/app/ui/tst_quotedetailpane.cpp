@@ -1,0 +1,283 @@
+#include "../../../stores/market/FakeMarketServices.h"
+#include "../../../stores/market/MarketStoreFixture.h"
+#include "CandleBuilders.h"
+#include "IntradayBuilders.h"
+#include "QuoteBuilders.h"
+#include "market/theme/Palette.h"
+#include "sources/catalog/SharedCatalogClient.h"
+#include "stores/catalog/CatalogStore.h"
+#include "views/app/Favorites.h"
+#include "views/app/MarketViewState.h"
+#include "views/app/ui/DetailChartColumn.h"
+#include "views/app/ui/OrderBookToggle.h"
+#include "views/app/ui/QuoteDetailPane.h"
+#include "views/app/ui/QuoteHeaderView.h"
+#include "views/browse/ui/RelatedInstrumentsButton.h"
+#include "views/charts/ui/CandleChart.h"
+#include "views/charts/ui/ChartPlaceholder.h"
+#include "views/charts/ui/IntradayChart.h"
+#include "views/charts/ui/MainIndicatorMenu.h"
+#include "views/charts/ui/TerminalChartToolbar.h"
+#include "views/contracts/ui/ProductComparisonButton.h"
+#include "views/menubar/ui/USExtendedButton.h"
+#include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/TerminalButton.h"
+#include "views/theme/ui/TerminalControlLabel.h"
+#include "views/theme/ui/TerminalDivider.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+class NoFavorites : public Favorites
+{
+public:
+    QSet<QString> favorites() const override { return {}; }
+    void toggle(const Instrument &, bool) override {}
+};
+
+QString shownToolTip(const QWidget &widget)
+{
+    QTextDocument document;
+    document.setHtml(widget.toolTip());
+    return document.toPlainText();
+}
+
+CatalogStoreOptions noCatalog()
+{
+    CatalogStoreOptions options;
+    options.bundled = std::nullopt;
+    return options;
+}
+
+// The pane over a store whose chart loads wait for the test.
+struct Window
+{
+    explicit Window(const QString &symbol)
+    {
+        f.watch({symbol});
+        f.store.setSelected(symbol);
+        pane.resize(1100, 700);
+    }
+
+    QWidget *chart() const { return pane.chartColumn()->chart(); }
+    OrderBookToggle *toggle() const { return pane.header()->findChild<OrderBookToggle *>(); }
+
+    FakeMarketServices fake;
+    MarketStoreFixture f{fake.services()};
+    MarketViewState state{f.store, *f.preferences};
+    SharedCatalogClient shared{*f.preferences, QString(), QString(), std::nullopt};
+    CatalogStore catalog{*f.preferences, shared, noCatalog()};
+    NoFavorites favorites;
+    QStringList opened;
+    QuoteDetailPane pane{state, catalog, favorites, [this](const QString &id) { opened.append(id); }};
+};
+
+} // namespace
+
+class TestQuoteDetailPane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setPalette(terminalPalette()); }
+
+    void hidingTheOrderBookGivesItsWidthToTheChartAndIsRemembered()
+    {
+        Window w(QStringLiteral("sh600519"));
+        w.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.pane));
+        const auto *face = static_cast<TerminalControlLabel *>(w.toggle()->face());
+        QCOMPARE(face->title(), std::optional<QString>("收起盘口"));
+        QCOMPARE(w.toggle()->toolTip(), QStringLiteral("收起五档盘口"));
+        QCOMPARE(w.pane.orderBookColumn()->width(), 220);
+        const int chartWidth = w.pane.chartColumn()->width();
+
+        QTest::mouseClick(w.toggle(), Qt::LeftButton);
+        QVERIFY(!w.pane.orderBookColumn()->isVisible());
+        QVERIFY(!w.pane.orderBookDivider()->isVisible());
+        QCOMPARE(face->title(), std::optional<QString>("展开盘口"));
+        QTRY_VERIFY(w.pane.chartColumn()->width() > chartWidth + 220);
+        QCOMPARE(w.f.preferences->flag(QStringLiteral("market.showsOrderBook")), std::optional(false));
+        QVERIFY(!MarketViewState(w.f.store, *w.f.preferences).showsOrderBook());
+    }
+
+    void theToggleNamesWhatTheColumnHolds()
+    {
+        Window w(QStringLiteral("sh000001"));
+        w.state.setShowsOrderBook(false);
+        const auto *face = static_cast<TerminalControlLabel *>(w.toggle()->face());
+        QCOMPARE(face->title(), std::optional<QString>("展开数据"));
+        QCOMPARE(w.toggle()->toolTip(), QStringLiteral("展开指数数据"));
+        QVERIFY(w.pane.orderBookColumn()->isHidden());
+    }
+
+    void hongKongStocksOfferNoMinutePeriods()
+    {
+        Window w(QStringLiteral("rt_hk00700"));
+        for (int tab = 1; tab <= 3; ++tab)
+            QVERIFY(!w.pane.chartColumn()->toolbar()->tabs()[tab]->isEnabled());
+        w.f.watch({QStringLiteral("sh600519")});
+        w.f.store.setSelected(QStringLiteral("sh600519"));
+        for (int tab = 1; tab <= 3; ++tab)
+            QVERIFY(w.pane.chartColumn()->toolbar()->tabs()[tab]->isEnabled());
+    }
+
+    void theToolbarSwitchesTheStoresChart()
+    {
+        Window w(QStringLiteral("sh600519"));
+        // "分时" first: intraday mode keeps the period.
+        w.pane.chartColumn()->toolbar()->tabs()[0]->click();
+        QVERIFY(w.f.store.showIntraday());
+        QCOMPARE(w.f.store.period(), Period::day);
+        w.pane.chartColumn()->toolbar()->tabs()[2]->click();
+        QVERIFY(!w.f.store.showIntraday());
+        QCOMPARE(w.f.store.period(), Period::fifteen);
+    }
+
+    void intradayModeWithoutItsSeriesShowsThePlaceholderOverCandles()
+    {
+        Window w(QStringLiteral("sh600519"));
+        w.f.store.setCandles({bar("2025-03-14", 1, 2, 1, 2, 5)});
+        QVERIFY(qobject_cast<CandleChart *>(w.chart()));
+        w.f.store.setShowIntraday(true);
+        QVERIFY(qobject_cast<ChartPlaceholder *>(w.chart()));
+        w.f.store.setIntraday(dayOf(QStringLiteral("2025-03-14"), {minuteAt("09:31", 10)}));
+        QVERIFY(qobject_cast<IntradayChart *>(w.chart()));
+    }
+
+    void aNewChartIdentityReplacesTheChartAndANewQuoteDoesNot()
+    {
+        Window w(QStringLiteral("sh600519"));
+        w.f.store.setCandles({bar("2025-03-13", 1, 2, 1, 2, 5), bar("2025-03-14", 2, 3, 2, 3, 5)});
+        QPointer<QWidget> chart = w.chart();
+        auto *candles = qobject_cast<CandleChart *>(chart.data());
+        QVERIFY(candles);
+
+        w.f.store.setQuotes({{QStringLiteral("sh600519"), quoteAt("sh600519", "2025-03-14 10:00:00", 2.5)}});
+        w.f.store.setCandles({bar("2025-03-13", 1, 2, 1, 2, 5), bar("2025-03-14", 2, 3, 2, 2.5, 6)});
+        QCOMPARE(w.chart(), chart.data());
+        QCOMPARE(candles->model().inputs().candles.last().close, 2.5);
+
+        w.f.store.setStockAdjustmentMode(StockAdjustmentMode::backward);
+        QVERIFY(w.chart() != chart.data());
+        QVERIFY(qobject_cast<CandleChart *>(w.chart()));
+        QTRY_VERIFY(chart.isNull());
+    }
+
+    void anotherAdjustmentLeavesAFuturesChartAlone()
+    {
+        Window w(QStringLiteral("nf_AU2506"));
+        w.f.store.setCandles({bar("2025-03-14", 600, 610, 590, 605, 5)});
+        QWidget *chart = w.chart();
+        w.f.store.setStockAdjustmentMode(StockAdjustmentMode::none);
+        QCOMPARE(w.chart(), chart);
+    }
+
+    void retryLoadsTheChartOncePerPress()
+    {
+        Window w(QStringLiteral("sh600519"));
+        auto *placeholder = qobject_cast<ChartPlaceholder *>(w.chart());
+        QVERIFY(placeholder);
+        QVERIFY(!placeholder->retryButton()->isHidden());
+        placeholder->retryButton()->click();
+        QCOMPARE(w.fake.historyCalls.size(), 1);
+        QVERIFY(w.f.store.chartLoading());
+        QCOMPARE(w.chart(), placeholder);
+        placeholder->retryButton()->click();
+        QCOMPARE(w.fake.historyCalls.size(), 2);
+
+        // The later load wins, and its candles take the placeholder's place.
+        ContractHistoryData history;
+        history.current = {bar("2025-03-14", 1, 2, 1, 2, 5)};
+        w.fake.historyCalls[1].reply->resume(history);
+        w.fake.historyCalls[0].reply->resume(ContractHistoryData{});
+        FakeMarketServices::settle();
+        QVERIFY(qobject_cast<CandleChart *>(w.chart()));
+        QCOMPARE(w.f.store.candles().size(), 1);
+    }
+
+    void theChartErrorStandsInOrangeAboveTheChart()
+    {
+        Window w(QStringLiteral("sh600519"));
+        QVERIFY(w.pane.chartColumn()->error()->isHidden());
+        const QString error = QStringLiteral("图表更新失败，自动重试：<b>x</b>");
+        w.f.store.setChartError(error);
+        QLabel *label = w.pane.chartColumn()->error();
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), error);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->palette().color(QPalette::WindowText), Palette::orange());
+        QVERIFY(placedAbove(label, w.chart()));
+        w.f.store.setChartError(std::nullopt);
+        QVERIFY(label->isHidden());
+    }
+
+    void theHeaderShowsNetworkTextLiterallyAndAFailedRefresh()
+    {
+        Window w(QStringLiteral("sh600519"));
+        Quote q = quoteAt("sh600519", "2025-03-14 14:35:00", 10);
+        q.name = QStringLiteral("<b>x</b>");
+        w.f.store.setQuotes({{q.symbol, q}});
+        QuoteHeaderView *header = w.pane.header();
+        QCOMPARE(header->name()->text(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(header->name()->textFormat(), Qt::PlainText);
+        QCOMPARE(shownToolTip(*header->name()), QStringLiteral("<b>x</b>"));
+        QCOMPARE(header->stamp()->text(), QStringLiteral("2025-03-14 14:35:00"));
+        QCOMPARE(header->stamp()->toolTip(), QStringLiteral("行情时间"));
+        QVERIFY(header->failure()->isHidden());
+
+        w.f.store.setQuotes({});
+        w.f.store.setFailedSymbols({q.symbol});
+        QVERIFY(!header->failure()->isHidden());
+        QCOMPARE(header->failure()->text(), QStringLiteral("更新失败 · 当前为上次报价"));
+        QCOMPARE(header->stamp()->text(), QStringLiteral("等待行情"));
+        w.f.store.setFailedSymbols({});
+        QVERIFY(header->failure()->isHidden());
+    }
+
+    void theHeaderPlacesTheInstrumentsButtons()
+    {
+        Window w(QStringLiteral("nf_AU2506"));
+        QWidget *actions = w.pane.header()->actions();
+        auto *related = actions->findChild<RelatedInstrumentsButton *>();
+        QVERIFY(related);
+        QVERIFY(!related->isEnabled());
+        QCOMPARE(static_cast<TerminalControlLabel *>(related->face())->title(), std::optional<QString>("关联标的"));
+        QVERIFY(actions->findChild<ProductComparisonButton *>());
+        QVERIFY(w.pane.header()->findChild<USExtendedButton *>());
+
+        // Another instrument gets buttons of its own.
+        w.f.watch({QStringLiteral("gb_aapl")});
+        w.f.store.setSelected(QStringLiteral("gb_aapl"));
+        QVERIFY(w.pane.header()->actions() != actions);
+        QVERIFY(w.pane.header()->actions()->findChild<OrderBookToggle *>());
+    }
+
+    void indicatorSettingsAskTheWindowForTheSheet()
+    {
+        Window w(QStringLiteral("sh600519"));
+        auto *menu = w.pane.chartColumn()->toolbar()->findChild<MainIndicatorMenu *>();
+        QVERIFY(menu);
+        menu->parametersAction()->trigger();
+        QVERIFY(w.state.showMASettings());
+    }
+
+private:
+    static bool placedAbove(QWidget *upper, QWidget *lower)
+    {
+        QWidget *window = upper->window();
+        window->show();
+        return upper->mapTo(window, QPoint(0, upper->height())).y() <= lower->mapTo(window, QPoint(0, 0)).y();
+    }
+};
+
+QTEST_MAIN(TestQuoteDetailPane)
+#include "tst_quotedetailpane.moc"
