@@ -5,7 +5,7 @@
 #include "views/app/BenchmarkTexts.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/MenuBarPin.h"
-#include "views/groups/ui/GroupMembershipMenu.h"
+#include "views/browse/ui/GroupMembershipMenu.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"

@@ -4,7 +4,7 @@
 #include "views/app/MarketViewState.h"
 #include "views/app/MenuBarPin.h"
 #include "views/app/WatchListRowMenuState.h"
-#include "views/groups/ui/GroupMembershipMenu.h"
+#include "views/browse/ui/GroupMembershipMenu.h"
 #include "views/theme/TerminalPalette.h"
 
 WatchListRowMenu::WatchListRowMenu(MarketViewState &state, const Instrument &instrument,

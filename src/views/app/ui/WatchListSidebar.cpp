@@ -6,7 +6,7 @@
 #include "views/app/WatchListTexts.h"
 #include "views/app/ui/MarketTabBar.h"
 #include "views/app/ui/WatchList.h"
-#include "views/groups/ui/GroupSwitcher.h"
+#include "views/browse/ui/GroupSwitcher.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"

@@ -9,7 +9,7 @@
 #include "views/app/ui/WatchListRow.h"
 #include "views/app/ui/WatchListRowMenu.h"
 #include "views/app/ui/WatchListSidebar.h"
-#include "views/groups/ui/GroupSwitcher.h"
+#include "views/browse/ui/GroupSwitcher.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/SymbolView.h"

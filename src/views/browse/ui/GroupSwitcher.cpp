@@ -1,4 +1,4 @@
-#include "views/groups/ui/GroupSwitcher.h"
+#include "views/browse/ui/GroupSwitcher.h"
 
 #include "market/theme/Palette.h"
 #include "views/theme/TerminalTypography.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/groups/GroupSelection.h"
+#include "views/browse/GroupSelection.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "views/groups/ui/GroupMembershipMenu.h"
+#include "views/browse/ui/GroupMembershipMenu.h"
 
 GroupMembershipMenu::GroupMembershipMenu(MarketStore &, const Instrument &, std::function<void(const QString &)>,
                                          QWidget *parent)
