@@ -20,9 +20,10 @@ RecordedMarketService::RecordedMarketService(const QString &folder) : m_folder(f
 {
     const QString table = QString::fromUtf8(contents(folder + QStringLiteral("/routes.txt")));
     for (const QString &line : table.split(u'\n')) {
-        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-        if (fields.size() == 2 && !fields[0].startsWith(u'#'))
-            m_routes.append({fields[0], fields[1]});
+        // The prefix may hold blanks: the file is the last word.
+        const qsizetype cut = line.lastIndexOf(u' ');
+        if (cut > 0 && !line.startsWith(u'#'))
+            m_routes.append({line.left(cut), line.mid(cut + 1)});
     }
     m_service.setFallback([this](const FakeQuoteService::Request &request) { return answer(request); });
 }

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // A whole run of the terminal answered from files: "routes.txt" in `folder` lists, one a
-// line, a prefix and the file that answers every request whose decoded path and query
+// line, a prefix (blanks allowed) and the file that answers every request whose decoded path and query
 // ("path?query") start with it (the longest prefix wins). A request no route answers gets 404 and is remembered, and so is every
 // symbol asked of the quote list that its answer file has no quote for.
 class RecordedMarketService
