@@ -15,11 +15,15 @@
 
 namespace {
 
-// An empty place of the given size that a row or column of its own fills.
-QWidget *standIn(const QString &name, QWidget *parent)
+// An empty place for a row or column of its own; a width or height of 0 stretches.
+QWidget *standIn(const QString &name, int width, int height, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(name);
+    if (width > 0)
+        widget->setFixedWidth(width);
+    if (height > 0)
+        widget->setFixedHeight(height);
     return widget;
 }
 
@@ -70,35 +74,27 @@ MarketView::~MarketView() = default;
 
 QWidget *MarketView::makeHeader()
 {
-    QWidget *header = standIn(QStringLiteral("MarketHeader"), this);
-    header->setFixedHeight(36);
-    return header;
+    return standIn(QStringLiteral("MarketHeader"), 0, 36, this);
 }
 
 QWidget *MarketView::makeFooter()
 {
-    QWidget *footer = standIn(QStringLiteral("MarketFooter"), this);
-    footer->setFixedHeight(24);
-    return footer;
+    return standIn(QStringLiteral("MarketFooter"), 0, 24, this);
 }
 
 QWidget *MarketView::makeSidebar()
 {
-    QWidget *sidebar = standIn(QStringLiteral("WatchListSidebar"), this);
-    sidebar->setFixedWidth(280);
-    return sidebar;
+    return standIn(QStringLiteral("WatchListSidebar"), 280, 0, this);
 }
 
 QWidget *MarketView::makeStrip()
 {
-    QWidget *strip = standIn(QStringLiteral("BenchmarkStrip"), this);
-    strip->setFixedHeight(56);
-    return strip;
+    return standIn(QStringLiteral("BenchmarkStrip"), 0, 56, this);
 }
 
 QWidget *MarketView::makeDetail()
 {
-    return standIn(QStringLiteral("QuoteDetailPane"), this);
+    return standIn(QStringLiteral("QuoteDetailPane"), 0, 0, this);
 }
 
 void MarketView::showSelection()
