@@ -36,7 +36,11 @@ QString folderOf(const QString &path)
     return slash < 0 ? QString() : path.left(slash);
 }
 
-bool isWidgetCode(const QString &path) { return path.startsWith(u"ui/") || path.contains(u"/ui/"); }
+// The entry directly in src/ makes the application's widgets.
+bool isWidgetCode(const QString &path)
+{
+    return path.startsWith(u"ui/") || path.contains(u"/ui/") || !path.contains(u'/');
+}
 
 QList<Include> includesUnder(const QString &root)
 {
@@ -138,6 +142,7 @@ private slots:
         QVERIFY(layerOf("sources/gate/OrvelRequest.h") > layerOf("platform/Clock.h"));
         QVERIFY(isWidgetCode("views/charts/ui/CandleChart.h"));
         QVERIFY(!isWidgetCode("views/charts/CandleCrosshair.h"));
+        QVERIFY(isWidgetCode("main.cpp"));
         QHash<QString, QSet<QString>> edges{{"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}};
         QCOMPARE(circleIn(edges), QStringLiteral("a -> b -> c -> a"));
         edges["c"].clear();

@@ -168,12 +168,19 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const QString &path)
     const QFileInfo file(path);
     if (!QDir().mkpath(file.absolutePath()))
         throw SettingsStoreError(QStringLiteral("cannot create %1").arg(file.absolutePath()));
-    return openAt(file.absoluteFilePath(), false);
+    return openAt(file.absoluteFilePath(), Access::File);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openReadOnly(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    return openAt(QFileInfo(path).absoluteFilePath(), Access::ReadOnlyFile);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory()
 {
-    return openAt(QStringLiteral(":memory:"), true);
+    return openAt(QStringLiteral(":memory:"), Access::Memory);
 }
 
 QString SettingsStore::defaultPath()
@@ -182,15 +189,21 @@ QString SettingsStore::defaultPath()
            + QStringLiteral("/market-terminal/settings.sqlite");
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::openAt(const QString &path, bool inMemory)
+std::unique_ptr<SettingsStore> SettingsStore::openAt(const QString &path, Access access)
 {
     // The store owns the connection from here on, so a failure below removes it again.
     std::unique_ptr<SettingsStore> store(new SettingsStore(nextConnectionName()));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), store->m_connection);
     db.setDatabaseName(path);
+    if (access == Access::ReadOnlyFile)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         throw SettingsStoreError(db.lastError().text());
-    if (!inMemory) {
+    if (access == Access::ReadOnlyFile) {
+        execute(db, QStringLiteral("SELECT key, kind, value FROM settings LIMIT 0"));
+        return store;
+    }
+    if (access == Access::File) {
         // WAL with full syncs: every commit is on disk when the write returns.
         execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
@@ -209,6 +222,19 @@ std::optional<SettingsStore::Value> SettingsStore::value(const QString &key) con
     if (!query.exec() || !query.next())
         return std::nullopt;
     return decode(query.value(0).toInt(), query.value(1).toByteArray());
+}
+
+QMap<QString, SettingsStore::Value> SettingsStore::values() const
+{
+    QMap<QString, Value> all;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT key, kind, value FROM settings")))
+        return all;
+    while (query.next()) {
+        if (auto value = decode(query.value(1).toInt(), query.value(2).toByteArray()))
+            all.insert(query.value(0).toString(), std::move(*value));
+    }
+    return all;
 }
 
 bool SettingsStore::set(const QString &key, const Value &value)

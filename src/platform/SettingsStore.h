@@ -35,6 +35,9 @@ public:
     static std::unique_ptr<SettingsStore> open(const QString &path);
     // A store that lives as long as the object: for tests and as a last resort.
     static std::unique_ptr<SettingsStore> inMemory();
+    // Another program's file, for reading only: none when it does not exist (nothing is
+    // created), SettingsStoreError when it is no settings store. Every write fails.
+    static std::unique_ptr<SettingsStore> openReadOnly(const QString &path);
     // "market-terminal/settings.sqlite" in the user's XDG data folder.
     static QString defaultPath();
 
@@ -45,6 +48,8 @@ public:
     // The stored value whatever its type; none when the key is missing.
     std::optional<Value> value(const QString &key) const;
     bool contains(const QString &key) const { return value(key).has_value(); }
+    // Every readable value by key.
+    QMap<QString, Value> values() const;
 
     // Typed reads: none when the key is missing or holds another type.
     std::optional<bool> flag(const QString &key) const { return as<bool>(key); }
@@ -66,7 +71,8 @@ public:
 
 private:
     explicit SettingsStore(QString connection);
-    static std::unique_ptr<SettingsStore> openAt(const QString &path, bool inMemory);
+    enum class Access { File, Memory, ReadOnlyFile };
+    static std::unique_ptr<SettingsStore> openAt(const QString &path, Access access);
     template <typename T>
     std::optional<T> as(const QString &key) const
     {

@@ -3,7 +3,32 @@
 #include "stores/app/AppChannel.h"
 #include "stores/market/MarketStore.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+using Values = QMap<QString, SettingsStore::Value>;
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A release build's settings file holding `values`, closed again.
+void writeRelease(const QString &path, const Values &values)
+{
+    const auto release = SettingsStore::open(path);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        release->set(it.key(), it.value());
+}
+
+} // namespace
 
 class TestAppChannel : public QObject
 {
@@ -29,6 +54,115 @@ private slots:
         QCOMPARE(AppChannel::developmentFlag(DeploymentConfig::parse(file)), development);
     }
 
+    void namesTheChannel()
+    {
+        QCOMPARE(AppChannel::name(false), QString("Orvel Market"));
+        QCOMPARE(AppChannel::name(true), QString("Orvel Market Dev"));
+        QVERIFY(AppChannel::settingsPath(true) != AppChannel::settingsPath(false));
+        QCOMPARE(AppChannel::settingsPath(false), AppChannel::releaseSettingsPath());
+    }
+
+    void seedingCopiesOnlyWhatTheDevelopmentBuildLacks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("heldAlready");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a missing key") << "favoriteOrder" << false << true;
+        QTest::newRow("a key held already") << "favorites" << true << false;
+        QTest::newRow("the ticker's visibility") << "menuBarVisible" << false << false;
+        QTest::newRow("NS") << "NSWindowFrame" << false << false;
+        QTest::newRow("SU") << "SUEnableAutomaticChecks" << false << false;
+        QTest::newRow("Apple") << "AppleLanguages" << false << false;
+        QTest::newRow("WebKit") << "WebKitDeveloperExtras" << false << false;
+        QTest::newRow("com.apple.") << "com.apple.x" << false << false;
+        QTest::newRow("development.") << "development.x" << false << false;
+        QTest::newRow("a prefix inside the key") << "menuNSBar" << false << true;
+    }
+
+    void seedingCopiesOnlyWhatTheDevelopmentBuildLacks()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, heldAlready);
+        QFETCH(bool, copied);
+        auto own = SettingsStore::inMemory();
+        if (heldAlready)
+            own->set(key, QStringList{"dev"});
+        AppChannel::seedDevelopmentPreferences(*own, {{key, QStringList{"release"}}});
+        const auto expected = copied ? QStringList{"release"} : heldAlready ? QStringList{"dev"} : QStringList{};
+        QCOMPARE(own->texts(key).value_or(QStringList{}), expected);
+        QCOMPARE(own->flag("development.preferencesSeeded"), std::optional<bool>(true));
+    }
+
+    void seedingRunsOnceEvenWhenNothingWasCopied()
+    {
+        auto own = SettingsStore::inMemory();
+        AppChannel::seedDevelopmentPreferences(*own, {});
+        QCOMPARE(own->flag("development.preferencesSeeded"), std::optional<bool>(true));
+        AppChannel::seedDevelopmentPreferences(*own, {{"favorites", QStringList{"nf_AU0"}}});
+        QVERIFY(!own->contains("favorites"));
+        // Deleting the marker repeats the copy, still without overwriting.
+        own->set("selected", QString("sh600519"));
+        own->remove("development.preferencesSeeded");
+        AppChannel::seedDevelopmentPreferences(*own, {{"favorites", QStringList{"nf_AU0"}},
+                                                      {"selected", QString("nf_AU0")}});
+        QCOMPARE(own->texts("favorites"), std::optional<QStringList>(QStringList{"nf_AU0"}));
+        QCOMPARE(own->text("selected"), std::optional<QString>("sh600519"));
+    }
+
+    void aDevelopmentBuildReadsTheReleaseFileWithoutWritingIt()
+    {
+        QTemporaryDir dir;
+        const QString releasePath = dir.filePath("settings.sqlite");
+        writeRelease(releasePath, {{"favorites", QStringList{"nf_AU0"}}, {"maSettings", QByteArray("[1]")},
+                                   {"menuBarVisible", true}, {"refreshInterval", 2.5}});
+        const QByteArray before = digest(releasePath);
+        auto own = SettingsStore::inMemory();
+        AppChannel::prepareDevelopmentPreferences(*own, true, releasePath);
+        QCOMPARE(own->texts("favorites"), std::optional<QStringList>(QStringList{"nf_AU0"}));
+        QCOMPARE(own->data("maSettings"), std::optional<QByteArray>("[1]"));
+        QCOMPARE(own->number("refreshInterval"), std::optional<double>(2.5));
+        QVERIFY(!own->contains("menuBarVisible"));
+        QCOMPARE(digest(releasePath), before);
+        // The file is opened for reading only: a write through it fails.
+        const auto release = SettingsStore::openReadOnly(releasePath);
+        QVERIFY(release);
+        QVERIFY(!release->set("favorites", QStringList{}));
+        QCOMPARE(release->texts("favorites"), std::optional<QStringList>(QStringList{"nf_AU0"}));
+    }
+
+    void aMissingOrForeignReleaseFileCountsAsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a settings file") << QByteArray("plain text");
+    }
+
+    void aMissingOrForeignReleaseFileCountsAsEmpty()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString releasePath = dir.filePath("settings.sqlite");
+        if (!content.isNull()) {
+            QFile file(releasePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        auto own = SettingsStore::inMemory();
+        AppChannel::prepareDevelopmentPreferences(*own, true, releasePath);
+        QCOMPARE(own->values().keys(), QStringList{"development.preferencesSeeded"});
+        QCOMPARE(QFile::exists(releasePath), !content.isNull());
+    }
+
+    void aReleaseBuildCopiesNothingAndWritesNoMarker()
+    {
+        QTemporaryDir dir;
+        const QString releasePath = dir.filePath("settings.sqlite");
+        writeRelease(releasePath, {{"favorites", QStringList{"nf_AU0"}}});
+        auto own = SettingsStore::inMemory();
+        AppChannel::prepareDevelopmentPreferences(*own, false, releasePath);
+        QVERIFY(own->values().isEmpty());
+    }
+
     void theShippedSettingsAreARelease()
     {
         QCOMPARE(DeploymentConfig::load().value("developmentBuild"), QString("false"));
@@ -41,6 +175,7 @@ private slots:
         config.set("developmentBuild", "true");
         DeploymentConfig::setShared(config);
         QVERIFY(AppChannel::isDevelopment());
+        QCOMPARE(AppChannel::windowTitle("期货主力"), QString("期货主力 · Orvel Market Dev"));
         auto preferences = SettingsStore::inMemory();
         MarketStore store(*preferences);
         QVERIFY(!store.menuBarVisible());

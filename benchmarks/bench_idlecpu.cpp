@@ -1,0 +1,67 @@
+#include "QtBenchmarkMain.h"
+#include "RecordedMarketService.h"
+#include "platform/SettingsStore.h"
+#include "views/app/AppStores.h"
+#include "views/app/ui/OrvelMarketApp.h"
+#include "views/theme/TerminalPalette.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStyleFactory>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The terminal left alone with its main window open for 30 s while the recorded service
+// answers the quotes it polls every second: CPU seconds per wall second (the fake service
+// runs in the same process and is counted too).
+void idleCpu(benchmark::State &state)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(terminalPalette());
+    RecordedMarketService service(QStringLiteral(TEST_DATA_DIR "/app"));
+    DeploymentConfig::setShared(service.deployment());
+    auto preferences = SettingsStore::inMemory();
+    StandardAppStores stores(*preferences);
+    OrvelMarketApp app(*preferences, stores.factories());
+    app.launch();
+    runFor(3000);
+    for (auto _ : state) {
+        const qsizetype requests = service.service().requests().size();
+        const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(30000);
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_per_wall"] = (cpuSeconds() - cpu) / seconds;
+        state.counters["requests"] = double(service.service().requests().size() - requests);
+    }
+}
+
+} // namespace
+
+BENCHMARK(idleCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+int main(int argc, char **argv)
+{
+    return runBenchmarksIn<QApplication>(argc, argv);
+}

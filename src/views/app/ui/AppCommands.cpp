@@ -1,0 +1,63 @@
+#include "views/app/ui/AppCommands.h"
+
+#include "stores/app/AppChannel.h"
+#include "stores/catalog/CatalogStore.h"
+#include "views/app/RefreshCommand.h"
+#include "views/menubar/ui/MarketSettingsMenu.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+QAction *command(const QString &title, const QKeySequence &keys, QObject *parent)
+{
+    auto *action = new QAction(title, parent);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    return action;
+}
+
+} // namespace
+
+AppCommands::AppCommands(MarketStore &store, std::function<CatalogStore &()> catalog,
+                         std::function<void(const QString &)> openWindow, QObject *parent)
+    : QObject(parent), m_store(store), m_catalog(std::move(catalog)),
+      m_mainContracts(command(QStringLiteral("期货主力合约"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this)),
+      m_refreshQuotes(command(QStringLiteral("刷新行情"), QKeySequence(Qt::CTRL | Qt::Key_R), this)),
+      m_refreshCatalog(command(QStringLiteral("更新共享品种目录"), {}, this))
+{
+    connect(m_mainContracts, &QAction::triggered, this, [openWindow = std::move(openWindow)] {
+        openWindow(QStringLiteral("main-contracts"));
+    });
+    // Each press runs its own steps in order; the store skips a refresh while one runs.
+    connect(m_refreshQuotes, &QAction::triggered, this,
+            [this] { static_cast<void>(refreshEverything(m_store, m_lifetime.token())); });
+    connect(m_refreshCatalog, &QAction::triggered, this,
+            [this] { static_cast<void>(m_catalog().refresh(m_lifetime.token())); });
+}
+
+AppCommands::~AppCommands() = default;
+
+void AppCommands::addTo(QWidget *window) const
+{
+    window->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog});
+}
+
+QMenuBar *AppCommands::makeMenuBar(QWidget *parent) const
+{
+    auto *bar = new QMenuBar(parent);
+    QMenu *application = bar->addMenu(AppChannel::name());
+    application->addMenu(new MarketSettingsMenu(m_store, application));
+    QMenu *view = bar->addMenu(QStringLiteral("显示"));
+    view->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog});
+    return bar;
+}
+
+void AppCommands::follow(CatalogStore &catalog)
+{
+    const auto update = [this, &catalog] { m_refreshCatalog->setEnabled(!catalog.loading()); };
+    connect(&catalog, &CatalogStore::loadingChanged, m_refreshCatalog, update);
+    update();
+}

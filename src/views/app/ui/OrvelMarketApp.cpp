@@ -1,0 +1,110 @@
+#include "views/app/ui/OrvelMarketApp.h"
+
+#include "stores/catalog/CatalogStore.h"
+#include "stores/contracts/MainContractsStore.h"
+#include "stores/market/MarketStore.h"
+#include "views/app/ui/AppCommands.h"
+#include "views/app/ui/MarketView.h"
+#include "views/app/ui/WindowRegistry.h"
+#include "views/catalog/ui/CatalogView.h"
+#include "views/catalog/ui/GroupManagerView.h"
+#include "views/catalog/ui/QuickSearchLauncher.h"
+#include "views/contracts/ui/MainContractsWindow.h"
+#include "views/contracts/ui/ProductComparisonView.h"
+#include "views/menubar/ui/USExtendedWindow.h"
+#include "views/monitor/ui/ComparisonView.h"
+#include "views/monitor/ui/MonitorSettingsView.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
+
+OrvelMarketApp::OrvelMarketApp(SettingsStore &preferences, AppStoreFactories factories, QObject *parent)
+    : QObject(parent), m_preferences(preferences), m_factories(std::move(factories)),
+      m_lifetime(std::make_unique<CancelSource>()), m_windows(std::make_unique<WindowRegistry>())
+{
+    applyIcon();
+    // Every store reads its settings when it is made: the seeding comes first.
+    m_factories.seedPreferences();
+    m_mainContracts = m_factories.mainContracts();
+    declareWindows();
+}
+
+OrvelMarketApp::~OrvelMarketApp()
+{
+    m_windows.reset();
+    m_commands.reset();
+    m_lifetime.reset();
+}
+
+void OrvelMarketApp::launch()
+{
+    m_windows->open(QStringLiteral("market"));
+}
+
+MarketStoreOwner &OrvelMarketApp::storeOwner()
+{
+    if (!m_storeOwner)
+        m_storeOwner = std::make_unique<MarketStoreOwner>(m_factories.market());
+    return *m_storeOwner;
+}
+
+CatalogStore &OrvelMarketApp::catalog()
+{
+    if (!m_catalog) {
+        m_catalog = m_factories.catalog(*m_mainContracts);
+        if (m_commands)
+            m_commands->follow(*m_catalog);
+    }
+    return *m_catalog;
+}
+
+void OrvelMarketApp::applyIcon()
+{
+    const QIcon icon(QStringLiteral(":/AppIcon.png"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+// Declaring the windows reads the market store, so it exists before any window shows.
+void OrvelMarketApp::declareWindows()
+{
+    MarketStore &store = storeOwner().store();
+    const auto openWindow = [this](const QString &id) { m_windows->open(id); };
+    const auto catalog = [this]() -> CatalogStore & { return this->catalog(); };
+    m_commands = std::make_unique<AppCommands>(store, catalog, openWindow);
+
+    const AppEnvironment environment{catalog, m_mainContracts.get(), openWindow};
+    const QHash<QString, WindowRegistry::Factory> contents{
+        {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
+        {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
+        {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
+        {"catalog", [this, &store] { return new CatalogView(this->catalog(), store); }},
+        {"monitor", [&store] { return new ComparisonView(store); }},
+        {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},
+        {"us-extended", [&store] { return new USExtendedWindow(store); }},
+        {"groups", [&store] { return new GroupManagerView(store); }},
+    };
+    for (const WindowScene &scene : WindowScenes::all())
+        m_windows->declare(scene, contents.value(scene.id));
+    connect(m_windows.get(), &WindowRegistry::created, this, &OrvelMarketApp::windowCreated);
+}
+
+void OrvelMarketApp::windowCreated(const QString &id, QWidget *window)
+{
+    m_commands->addTo(window);
+    const bool quickSearch = WindowScenes::find(id)->quickSearch;
+    if (id != QLatin1String("market")) {
+        if (quickSearch)
+            new QuickSearchLauncher(catalog(), storeOwner().store(), window);
+        return;
+    }
+    window->layout()->setMenuBar(m_commands->makeMenuBar(window));
+    // The catalog is made when the main window first shows, and loads once then.
+    connect(window->findChild<MarketView *>(), &MarketView::firstShown, this, [this, window] {
+        CatalogStore &catalog = this->catalog();
+        new QuickSearchLauncher(catalog, storeOwner().store(), window);
+        static_cast<void>(catalog.loadIfNeeded(m_lifetime->token()));
+    });
+}

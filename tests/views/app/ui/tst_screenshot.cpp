@@ -1,0 +1,90 @@
+#include "RecordedMarketService.h"
+#include "market/theme/Palette.h"
+#include "platform/SettingsStore.h"
+#include "stores/market/MarketStore.h"
+#include "views/app/AppStores.h"
+#include "views/app/ui/MarketView.h"
+#include "views/app/ui/OrvelMarketApp.h"
+#include "views/app/ui/WindowRegistry.h"
+#include "views/theme/TerminalPalette.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+
+// The terminal on a real display, every request answered from tests/data/app: once quotes and
+// candles show, the main window is saved as mainwindow.png in the working folder and checked.
+class TestScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::platformName() == "xcb", "runs on a display, not offscreen");
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(terminalPalette());
+        m_service = std::make_unique<RecordedMarketService>(TEST_DATA_DIR "/app");
+        DeploymentConfig::setShared(m_service->deployment());
+        m_stores = std::make_unique<StandardAppStores>(*m_preferences);
+        m_app = std::make_unique<OrvelMarketApp>(*m_preferences, m_stores->factories());
+        m_app->launch();
+        m_window = m_app->windows().window("market");
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const MarketStore &store = m_app->storeOwner().store();
+        QTRY_VERIFY2_WITH_TIMEOUT(!store.quotes().isEmpty() && !store.candles().isEmpty(),
+                                  qPrintable("unanswered:\n" + m_service->unanswered().join('\n')), 30000);
+        QTest::qWait(300);
+        m_shot = m_window->screen()->grabWindow(m_window->winId()).toImage();
+        QVERIFY(m_shot.save(QDir::current().filePath("mainwindow.png")));
+        qInfo("saved %s", qPrintable(QDir::current().filePath("mainwindow.png")));
+    }
+
+    void everyRequestWasAnswered()
+    {
+        QVERIFY2(m_service->unanswered().isEmpty(), qPrintable(m_service->unanswered().join('\n')));
+        QVERIFY2(m_service->missingSymbols().isEmpty(), qPrintable(m_service->missingSymbols().join(' ')));
+    }
+
+    void theEmptyPartsShowTheBackground_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("header") << "MarketHeader";
+        QTest::newRow("footer") << "MarketFooter";
+    }
+
+    // Sampled in the middle, away from the row's own texts and buttons.
+    void theEmptyPartsShowTheBackground()
+    {
+        QFETCH(QString, row);
+        const QWidget *widget = m_window->findChild<QWidget *>(row);
+        QVERIFY(widget);
+        const QPoint centre = widget->mapTo(m_window, widget->rect().center());
+        const qreal ratio = m_shot.devicePixelRatio();
+        const QColor pixel = m_shot.pixelColor(QPointF(centre * ratio).toPoint());
+        const QColor bg = Palette::bg();
+        QVERIFY2(std::abs(pixel.red() - bg.red()) <= 2 && std::abs(pixel.green() - bg.green()) <= 2
+                     && std::abs(pixel.blue() - bg.blue()) <= 2,
+                 qPrintable(pixel.name()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        m_stores.reset();
+        QTest::qWait(50);
+    }
+
+private:
+    std::unique_ptr<RecordedMarketService> m_service;
+    std::unique_ptr<SettingsStore> m_preferences = SettingsStore::inMemory();
+    std::unique_ptr<StandardAppStores> m_stores;
+    std::unique_ptr<OrvelMarketApp> m_app;
+    QWidget *m_window = nullptr;
+    QImage m_shot;
+};
+
+QTEST_MAIN(TestScreenshot)
+#include "tst_screenshot.moc"
