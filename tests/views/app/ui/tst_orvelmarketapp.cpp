@@ -3,7 +3,7 @@
 #include "views/app/ui/AppCommands.h"
 #include "views/app/ui/MarketEmptyState.h"
 #include "views/app/ui/MarketView.h"
-#include "views/catalog/ui/QuickSearchLauncher.h"
+#include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/theme/ui/TerminalButton.h"
 

@@ -1,4 +1,4 @@
-#include "views/catalog/ui/QuickSearchLauncher.h"
+#include "views/browse/ui/QuickSearchLauncher.h"
 
 #include "views/theme/ui/ComingLaterNotice.h"
 
