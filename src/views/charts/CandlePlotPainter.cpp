@@ -9,6 +9,7 @@
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr double textBox = 1000;
+// The tallest volume bar's share of the plot height.
+constexpr double volumeShare = 0.17;
 
 // Offset k of the window reads index lower + k of `values`, if it holds one.
 std::optional<double> valueAt(const QList<std::optional<double>> &values, qsizetype index)
@@ -51,6 +54,40 @@ void paintGrid(QPainter &painter, const CandlePlotScene &scene, double ratio)
         drawAnchored(painter, QPointF(g.w + 8, g.gridY(j)), g.gridLabel(j, scene.priceDecimals), false);
 }
 
+// Rectangles in one colour, without antialiasing: on whole device pixels they take the raster
+// engine's plain fill, far cheaper than blending the spans of a rasterised shape.
+void fillRects(QPainter &painter, const QList<QRectF> &rects, const QColor &colour)
+{
+    for (const QRectF &rect : rects)
+        painter.fillRect(rect, colour);
+}
+
+// Volume bars at half opacity. Blended one by one, every tall translucent bar costs the raster
+// engine a pass of its own (handed to its thread pool); painted opaque into one transparent layer
+// of the volume pane, all of them are blended in a single pass.
+void paintVolumes(QPainter &painter, const std::array<QList<QRectF>, 3> &volumes,
+                  const std::array<const QColor *, 3> &colours, const CandlePlotGeometry &g, double ratio)
+{
+    const double H = g.size.height();
+    // Whole device rows, so the layer lands on the pixel grid and is copied without resampling.
+    const int top = int(std::floor((H - CandlePlotGeometry::volumeBase - volumeShare * H) * ratio));
+    const int bottom = int(std::ceil((H - CandlePlotGeometry::volumeBase) * ratio));
+    QImage layer(int(std::ceil(g.size.width() * ratio)), bottom - top, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter layerPainter(&layer);
+    layerPainter.translate(0, -top / ratio);
+    for (int d = 0; d < 3; ++d)
+        fillRects(layerPainter, volumes[d], *colours[d]);
+    layerPainter.end();
+    painter.save();
+    painter.setOpacity(painter.opacity() * 0.5);
+    painter.drawImage(QPointF(0, top / ratio), layer);
+    painter.restore();
+}
+
 void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
 {
     const CandlePlotGeometry &g = scene.geometry;
@@ -59,40 +96,53 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
     for (qsizetype k = 0; k < count; ++k)
         maxVolume = std::max(maxVolume, scene.candles[scene.window.lower + k].volume);
 
-    // Rise, fall, flat: one wick path each, and one rectangle list each for bodies and volume bars
-    // (drawn in one call, on the painter's fast path for rectangles).
-    std::array<QPainterPath, 3> wicks;
-    std::array<QList<QRectF>, 3> bodies, volumes;
+    // Rise, fall, flat: one rectangle list each for wicks (one point wide), bodies and volume bars.
+    std::array<QList<QRectF>, 3> wicks, bodies, volumes;
     const double H = g.size.height();
     const double width = std::max(0.6 * g.step, 1.0);
     for (qsizetype k = 0; k < count; ++k) {
         const Candle &c = scene.candles[scene.window.lower + k];
         const int direction = c.close > c.open ? 0 : c.close < c.open ? 1 : 2;
         const double xc = g.slotCentre(scene.layout.positions[k]);
-        wicks[direction].moveTo(xc, g.y(c.high));
-        wicks[direction].lineTo(xc, g.y(c.low));
+        wicks[direction].append(QRectF(xc - 0.5, g.y(c.high), 1, g.y(c.low) - g.y(c.high)));
         const double yOpen = g.y(c.open);
         const double yClose = g.y(c.close);
         const double left = xc - 0.3 * g.step;
         bodies[direction].append(
             QRectF(left, std::min(yOpen, yClose), width, std::max(std::abs(yOpen - yClose), 1.0)));
         if (g.volumeShown) {
-            const double v = c.volume / maxVolume * H * 0.17;
+            const double v = c.volume / maxVolume * H * volumeShare;
             volumes[direction].append(QRectF(left, H - CandlePlotGeometry::volumeBase - v, width, v));
         }
     }
     const std::array<const QColor *, 3> colours{&Palette::red(), &Palette::green(), &Palette::muted()};
-    for (int d = 0; d < 3; ++d) {
-        painter.setPen(chartStroke(*colours[d], 1, {}, ratio));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(wicks[d]);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*colours[d]);
-        painter.drawRects(bodies[d]);
-        if (g.volumeShown) {
-            painter.setBrush(faded(*colours[d], 0.5));
-            painter.drawRects(volumes[d]);
-        }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int d = 0; d < 3; ++d)
+        fillRects(painter, wicks[d], *colours[d]);
+    for (int d = 0; d < 3; ++d)
+        fillRects(painter, bodies[d], *colours[d]);
+    painter.restore();
+    if (g.volumeShown)
+        paintVolumes(painter, volumes, colours, g, ratio);
+}
+
+// A wide antialiased stroke is filled as one outline, which the raster engine does several times
+// slower when the outline spans the whole plot than in short runs. Consecutive runs share a
+// segment, so every corner lies inside a run and keeps its join; dashed lines stay in one piece
+// to keep their dash phase.
+void strokeLine(QPainter &painter, const QList<QPointF> &points, bool wide, bool dashed)
+{
+    constexpr qsizetype run = 24;
+    if (!wide || dashed || points.size() <= run) {
+        painter.drawPolyline(points.constData(), int(points.size()));
+        return;
+    }
+    for (qsizetype first = 0;; first += run - 2) {
+        const qsizetype length = std::min(run, points.size() - first);
+        painter.drawPolyline(points.constData() + first, int(length));
+        if (first + length == points.size())
+            return;
     }
 }
 
@@ -100,27 +150,21 @@ void paintLines(QPainter &painter, const CandlePlotScene &scene, double ratio)
 {
     const CandlePlotGeometry &g = scene.geometry;
     const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
+    // One device pixel or less takes the raster engine's own thin-line stroker.
+    const bool wide = scene.lineWidth * ratio > 1;
+    QList<QPointF> points;
     for (const IndicatorLine &line : scene.lines) {
-        QPainterPath path;
-        bool started = false;
-        for (qsizetype k = 0; k < count; ++k) {
-            const std::optional<double> value = valueAt(line.values, scene.window.lower + k);
-            if (!value)
-                continue;
-            const QPointF point(g.slotCentre(scene.layout.positions[k]), g.y(*value));
-            if (started) {
-                path.lineTo(point);
-            } else {
-                path.moveTo(point);
-                started = true;
-            }
-        }
-        if (started) {
-            painter.setPen(chartStroke(maColor(line.colorIndex), scene.lineWidth,
-                                    line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(path);
-        }
+        points.clear();
+        for (qsizetype k = 0; k < count; ++k)
+            if (const std::optional<double> value = valueAt(line.values, scene.window.lower + k))
+                points.append(QPointF(g.slotCentre(scene.layout.positions[k]), g.y(*value)));
+        // A single point has no segment to stroke.
+        if (points.size() < 2)
+            continue;
+        painter.setPen(chartStroke(maColor(line.colorIndex), scene.lineWidth,
+                                   line.dashed ? QList<qreal>{4, 3} : QList<qreal>{}, ratio));
+        painter.setBrush(Qt::NoBrush);
+        strokeLine(painter, points, wide, line.dashed);
     }
 }
 

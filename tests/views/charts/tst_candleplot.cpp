@@ -1,6 +1,7 @@
 #include "CandleBuilders.h"
 #include "market/theme/Palette.h"
 #include "views/charts/CandlePlotPainter.h"
+#include "views/charts/MovingAverageColor.h"
 #include "views/theme/Opacity.h"
 
 #include <QPainter>
@@ -216,6 +217,47 @@ private slots:
         QCOMPARE(runs[0], on);
         QCOMPARE(runs[1], off);
         QCOMPARE(runs[2], on);
+    }
+
+    void wideLinesHaveNoGaps_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("lineWidth");
+        QTest::newRow("ratio 1, width 3") << 1.0 << 3.0;
+        QTest::newRow("ratio 2, width 2") << 2.0 << 2.0;
+    }
+
+    // A long zigzag: every corner and the middle of every segment, the last included, lie
+    // inside the stroke.
+    void wideLinesHaveNoGaps()
+    {
+        QFETCH(double, ratio);
+        QFETCH(double, lineWidth);
+        QList<Candle> candles;
+        QList<std::optional<double>> values;
+        for (int i = 0; i < 61; ++i) {
+            candles.append(bar(QStringLiteral("t%1").arg(i, 2, 10, QChar(u'0')), 11, 14, 8, 11));
+            values.append(i % 2 ? 11.1 : 10.9);
+        }
+        const QList<IndicatorLine> lines{IndicatorLine{QStringLiteral("MA5"), values, 0, false}};
+        const CandleAxisLayout layout(times(candles));
+        const IndexRange window{0, candles.size()};
+        const CandlePlotGeometry g = CandlePlotGeometry::make(plotSize, false, candles, window, lines, layout);
+        QImage image((plotSize * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        CandlePlotPainter::paint(painter,
+                                 CandlePlotScene{g, candles, window, layout, lines, true, lineWidth, false, {}, 2});
+        painter.end();
+
+        const auto at = [&](QPointF p) { return image.pixelColor(int(p.x() * ratio), int(p.y() * ratio)); };
+        const auto point = [&](qsizetype k) { return QPointF(g.slotCentre(double(k)), g.y(*values[k])); };
+        for (qsizetype k = 1; k < candles.size(); ++k) {
+            QCOMPARE_COLOUR(at((point(k - 1) + point(k)) / 2), maColor(0));
+            if (k + 1 < candles.size())
+                QCOMPARE_COLOUR(at(point(k)), maColor(0));
+        }
     }
 
     void lastPriceAndLimitsOnlyAtTheLatest()
