@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class AppUpdates;
 class CatalogStore;
 class MainContractsStore;
 
@@ -12,6 +13,7 @@ struct AppEnvironment
     // The catalog store, made on the first call.
     std::function<CatalogStore &()> catalog;
     MainContractsStore *mainContracts = nullptr;
+    AppUpdates *updates = nullptr;
     // Opens (or raises) the window of an id.
     std::function<void(const QString &id)> openWindow;
 };

@@ -5,6 +5,7 @@
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
+#include "views/updates/AppUpdates.h"
 
 MarketStoreOwner::MarketStoreOwner(std::unique_ptr<MarketStore> store) : m_store(std::move(store)) {}
 
@@ -20,6 +21,7 @@ AppStoreFactories StandardAppStores::factories()
     factories.seedPreferences = [this] { AppChannel::prepareDevelopmentPreferences(m_preferences); };
     factories.mainContracts = [this] { return std::make_unique<MainContractsStore>(m_preferences); };
     factories.market = [this] { return std::make_unique<MarketStore>(m_preferences); };
+    factories.updates = [] { return std::make_unique<AppUpdates>(true); };
     factories.catalog = [this](MainContractsStore &mainContracts) {
         // The client reads its own cache: made with the catalog, after the seeding.
         m_sharedCatalog = SharedCatalogClient::deployed(m_preferences);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+class AppUpdates;
 class CatalogStore;
 class MainContractsStore;
 class MarketStore;
@@ -30,6 +31,7 @@ struct AppStoreFactories
     std::function<void()> seedPreferences;
     std::function<std::unique_ptr<MainContractsStore>()> mainContracts;
     std::function<std::unique_ptr<MarketStore>()> market;
+    std::function<std::unique_ptr<AppUpdates>()> updates;
     std::function<std::unique_ptr<CatalogStore>(MainContractsStore &)> catalog;
 };
 

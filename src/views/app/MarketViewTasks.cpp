@@ -12,10 +12,6 @@ MarketViewTasks::MarketViewTasks(MarketViewState &state, QObject *parent) : QObj
                                &MarketStore::connectionGenerationChanged, &MarketStore::instrumentsChanged,
                                &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
         connect(&store, changed, this, &MarketViewTasks::restartChartIfChanged);
-    connect(&store, &MarketStore::sidebarGroupIDChanged, this, [this] {
-        m_state.setSearch({});
-        m_state.setMarket(QStringLiteral("自选"));
-    });
 }
 
 void MarketViewTasks::shown()

@@ -9,8 +9,8 @@
 class MarketViewState;
 
 // What the main window does while it is shown: the start task (the opening tab, then the
-// store's polling), the chart task that loads the selected chart again whenever its identity
-// changes, and the reaction to another sidebar group.
+// store's polling) and the chart task that loads the selected chart again whenever its identity
+// changes.
 class MarketViewTasks : public QObject
 {
     Q_OBJECT

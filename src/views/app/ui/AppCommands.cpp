@@ -4,6 +4,7 @@
 #include "stores/catalog/CatalogStore.h"
 #include "views/app/RefreshCommand.h"
 #include "views/menubar/ui/MarketSettingsMenu.h"
+#include "views/updates/AppUpdates.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -21,9 +22,9 @@ QAction *command(const QString &title, const QKeySequence &keys, QObject *parent
 
 } // namespace
 
-AppCommands::AppCommands(MarketStore &store, std::function<CatalogStore &()> catalog,
+AppCommands::AppCommands(MarketStore &store, AppUpdates &updates, std::function<CatalogStore &()> catalog,
                          std::function<void(const QString &)> openWindow, QObject *parent)
-    : QObject(parent), m_store(store), m_catalog(std::move(catalog)),
+    : QObject(parent), m_store(store), m_updates(updates), m_catalog(std::move(catalog)),
       m_mainContracts(command(QStringLiteral("期货主力合约"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this)),
       m_refreshQuotes(command(QStringLiteral("刷新行情"), QKeySequence(Qt::CTRL | Qt::Key_R), this)),
       m_refreshCatalog(command(QStringLiteral("更新共享品种目录"), {}, this))
@@ -49,7 +50,25 @@ QMenuBar *AppCommands::makeMenuBar(QWidget *parent) const
 {
     auto *bar = new QMenuBar(parent);
     QMenu *application = bar->addMenu(AppChannel::name());
-    application->addMenu(new MarketSettingsMenu(m_store, application));
+    application->addMenu(new MarketSettingsMenu(m_store, m_updates, application));
+    application->addSeparator();
+    AppUpdates &updates = m_updates;
+    connect(application->addAction(QStringLiteral("分享下载链接")), &QAction::triggered, &updates,
+            [&updates] { updates.shareDownloadLink(); });
+    if (AppChannel::isDevelopment()) {
+        application->addAction(QStringLiteral("开发版 · 本地编译更新"))->setEnabled(false);
+    } else {
+        QAction *check = application->addAction(QString());
+        const auto follow = [&updates, check] {
+            const UpdateMenuItem item = updates.menuItem();
+            check->setText(item.title);
+            check->setEnabled(item.enabled);
+        };
+        connect(&updates, &AppUpdates::availableVersionChanged, check, follow);
+        connect(&updates, &AppUpdates::canCheckForUpdatesChanged, check, follow);
+        connect(check, &QAction::triggered, &updates, [&updates] { updates.checkForUpdates(); });
+        follow();
+    }
     QMenu *view = bar->addMenu(QStringLiteral("显示"));
     view->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog});
     return bar;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 
+class AppUpdates;
 class CatalogStore;
 class MarketStore;
 class QAction;
@@ -18,7 +19,7 @@ class AppCommands : public QObject
 
 public:
     // `catalog` makes the catalog store on its first call. `store` must outlive the commands.
-    AppCommands(MarketStore &store, std::function<CatalogStore &()> catalog,
+    AppCommands(MarketStore &store, AppUpdates &updates, std::function<CatalogStore &()> catalog,
                 std::function<void(const QString &id)> openWindow, QObject *parent = nullptr);
     ~AppCommands() override;
 
@@ -28,7 +29,8 @@ public:
 
     // Makes the shortcuts work while `window` is active.
     void addTo(QWidget *window) const;
-    // The main window's menu bar: the application menu and the view menu "显示".
+    // The main window's menu bar: the application menu (settings, sharing the download link,
+    // the update item) and the view menu "显示".
     QMenuBar *makeMenuBar(QWidget *parent) const;
 
     // The catalog command is enabled only while the catalog is not loading.
@@ -36,6 +38,7 @@ public:
 
 private:
     MarketStore &m_store;
+    AppUpdates &m_updates;
     std::function<CatalogStore &()> m_catalog;
     QAction *m_mainContracts;
     QAction *m_refreshQuotes;

@@ -1,9 +1,15 @@
 #include "views/app/ui/MarketView.h"
 
 #include "stores/market/MarketStore.h"
+#include "views/app/MarketFavorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/MarketViewTasks.h"
+#include "views/app/ui/BenchmarkStrip.h"
 #include "views/app/ui/MarketEmptyState.h"
+#include "views/app/ui/MarketFooter.h"
+#include "views/app/ui/MarketHeader.h"
+#include "views/app/ui/QuoteDetailPane.h"
+#include "views/app/ui/WatchListSidebar.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/theme/ui/TerminalDivider.h"
 
@@ -13,36 +19,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// An empty place for a row or column of its own; a width or height of 0 stretches.
-QWidget *standIn(const QString &name, int width, int height, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    if (width > 0)
-        widget->setFixedWidth(width);
-    if (height > 0)
-        widget->setFixedHeight(height);
-    return widget;
-}
-
-} // namespace
-
 MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnvironment environment, QWidget *parent)
     : QWidget(parent), m_store(store), m_environment(std::move(environment)),
-      m_state(new MarketViewState(store, preferences, this)), m_tasks(new MarketViewTasks(*m_state, this))
+      m_state(new MarketViewState(store, preferences, this)), m_tasks(new MarketViewTasks(*m_state, this)),
+      m_favorites(new MarketFavorites(store, this))
 {
     setAutoFillBackground(true);
-    m_header = makeHeader();
-    m_footer = makeFooter();
-    m_sidebar = makeSidebar();
-    m_strip = makeStrip();
-    m_detail = makeDetail();
+    m_header = new MarketHeader(m_store, *m_environment.updates, m_environment.openWindow, this);
+    m_header->setObjectName(QStringLiteral("MarketHeader"));
+    m_sidebar = new WatchListSidebar(*m_state, m_environment.openWindow, this);
+    m_strip = new BenchmarkStrip(*m_state, m_environment.openWindow, this);
     m_emptyState = new MarketEmptyState(m_environment.openWindow, this);
 
     m_right = new QStackedWidget(this);
-    m_right->addWidget(m_detail);
     m_right->addWidget(m_emptyState);
     auto *rightColumn = new QVBoxLayout;
     rightColumn->setSpacing(0);
@@ -55,13 +44,12 @@ MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnviro
     content->addWidget(new TerminalDivider(true, this));
     content->addLayout(rightColumn, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_header);
-    layout->addWidget(new TerminalDivider(false, this));
-    layout->addLayout(content, 1);
-    layout->addWidget(m_footer);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_header);
+    m_layout->addWidget(new TerminalDivider(false, this));
+    m_layout->addLayout(content, 1);
 
     for (const auto changed : {&MarketStore::selectedChanged, &MarketStore::instrumentsChanged,
                                &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
@@ -72,34 +60,22 @@ MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnviro
 
 MarketView::~MarketView() = default;
 
-QWidget *MarketView::makeHeader()
+// The footer and the detail read the catalog store, which comes into being when the window
+// first shows.
+void MarketView::readCatalog()
 {
-    return standIn(QStringLiteral("MarketHeader"), 0, 36, this);
-}
-
-QWidget *MarketView::makeFooter()
-{
-    return standIn(QStringLiteral("MarketFooter"), 0, 24, this);
-}
-
-QWidget *MarketView::makeSidebar()
-{
-    return standIn(QStringLiteral("WatchListSidebar"), 280, 0, this);
-}
-
-QWidget *MarketView::makeStrip()
-{
-    return standIn(QStringLiteral("BenchmarkStrip"), 0, 56, this);
-}
-
-QWidget *MarketView::makeDetail()
-{
-    return standIn(QStringLiteral("QuoteDetailPane"), 0, 0, this);
+    CatalogStore &catalog = m_environment.catalog();
+    m_footer = new MarketFooter(m_store, catalog, *m_environment.mainContracts, this);
+    m_footer->setObjectName(QStringLiteral("MarketFooter"));
+    m_layout->addWidget(m_footer);
+    m_detail = new QuoteDetailPane(*m_state, catalog, *m_favorites, m_environment.openWindow, this);
+    m_right->addWidget(m_detail);
+    showSelection();
 }
 
 void MarketView::showSelection()
 {
-    m_right->setCurrentWidget(m_store.instrument() ? m_detail : static_cast<QWidget *>(m_emptyState));
+    m_right->setCurrentWidget(m_detail && m_store.instrument() ? m_detail : static_cast<QWidget *>(m_emptyState));
 }
 
 // The sheet is open exactly while the state asks for it; closing it clears the request.
@@ -125,9 +101,11 @@ void MarketView::showEvent(QShowEvent *event)
     // A window coming back from the task bar was never gone.
     if (event->spontaneous())
         return;
-    m_tasks->shown();
-    if (!std::exchange(m_shownBefore, true))
+    if (!std::exchange(m_shownBefore, true)) {
+        readCatalog();
         emit firstShown();
+    }
+    m_tasks->shown();
 }
 
 void MarketView::hideEvent(QHideEvent *event)

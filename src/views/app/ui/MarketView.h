@@ -7,10 +7,12 @@
 #include <QWidget>
 
 class MarketEmptyState;
+class MarketFavorites;
 class MarketStore;
 class MarketViewState;
 class MarketViewTasks;
 class QStackedWidget;
+class QVBoxLayout;
 class SettingsStore;
 
 // The main window's content: header, then the watch-list column beside the benchmark strip and
@@ -29,9 +31,10 @@ public:
     MarketViewTasks &tasks() const { return *m_tasks; }
 
     QWidget *header() const { return m_header; }
-    QWidget *footer() const { return m_footer; }
     QWidget *sidebar() const { return m_sidebar; }
     QWidget *strip() const { return m_strip; }
+    // These two once the window was first shown.
+    QWidget *footer() const { return m_footer; }
     QWidget *detail() const { return m_detail; }
     MarketEmptyState *emptyState() const { return m_emptyState; }
     // The indicator settings sheet while it is open.
@@ -46,13 +49,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // One function per row or column that its own widget replaces.
-    QWidget *makeHeader();
-    QWidget *makeFooter();
-    QWidget *makeSidebar();
-    QWidget *makeStrip();
-    QWidget *makeDetail();
-
+    void readCatalog();
     void showSelection();
     void followMASettings();
 
@@ -60,11 +57,13 @@ private:
     AppEnvironment m_environment;
     MarketViewState *m_state;
     MarketViewTasks *m_tasks;
+    MarketFavorites *m_favorites;
+    QVBoxLayout *m_layout;
     QWidget *m_header;
-    QWidget *m_footer;
     QWidget *m_sidebar;
     QWidget *m_strip;
-    QWidget *m_detail;
+    QWidget *m_footer = nullptr;
+    QWidget *m_detail = nullptr;
     MarketEmptyState *m_emptyState;
     QStackedWidget *m_right;
     QPointer<MASettingsView> m_maSettings;

@@ -4,6 +4,7 @@
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
 #include "views/app/ui/AppCommands.h"
+#include "views/app/ui/MarketMenuBarScene.h"
 #include "views/app/ui/MarketView.h"
 #include "views/app/ui/WindowRegistry.h"
 #include "views/browse/ui/CatalogView.h"
@@ -14,6 +15,9 @@
 #include "views/menubar/ui/USExtendedWindow.h"
 #include "views/monitor/ui/ComparisonView.h"
 #include "views/monitor/ui/MonitorSettingsView.h"
+#include "views/theme/ui/TerminalWindowAppearance.h"
+#include "views/updates/AppUpdates.h"
+#include "views/updates/ui/ShareNoticeBox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +38,7 @@ OrvelMarketApp::OrvelMarketApp(SettingsStore &preferences, AppStoreFactories fac
 OrvelMarketApp::~OrvelMarketApp()
 {
     m_windows.reset();
+    m_menuBar.reset();
     m_commands.reset();
     m_lifetime.reset();
 }
@@ -67,15 +72,19 @@ void OrvelMarketApp::applyIcon()
         QApplication::setWindowIcon(icon);
 }
 
-// Declaring the windows reads the market store, so it exists before any window shows.
+// Declaring the windows reads the market store and the update driver (the tray needs both), so
+// they exist before any window shows.
 void OrvelMarketApp::declareWindows()
 {
     MarketStore &store = storeOwner().store();
+    m_updates = m_factories.updates();
+    m_updates->setShareNotice(showShareNotice);
     const auto openWindow = [this](const QString &id) { m_windows->open(id); };
     const auto catalog = [this]() -> CatalogStore & { return this->catalog(); };
-    m_commands = std::make_unique<AppCommands>(store, catalog, openWindow);
+    m_commands = std::make_unique<AppCommands>(store, *m_updates, catalog, openWindow);
+    m_menuBar = std::make_unique<MarketMenuBarScene>(store, *m_updates);
 
-    const AppEnvironment environment{catalog, m_mainContracts.get(), openWindow};
+    const AppEnvironment environment{catalog, m_mainContracts.get(), m_updates.get(), openWindow};
     const QHash<QString, WindowRegistry::Factory> contents{
         {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
         {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
@@ -94,6 +103,9 @@ void OrvelMarketApp::declareWindows()
 void OrvelMarketApp::windowCreated(const QString &id, QWidget *window)
 {
     m_commands->addTo(window);
+    // The monitor draws its own frame.
+    if (id != QLatin1String("monitor"))
+        TerminalWindowAppearance(true, id == QLatin1String("market")).apply(*window);
     const bool quickSearch = WindowScenes::find(id)->quickSearch;
     if (id != QLatin1String("market")) {
         if (quickSearch)

@@ -7,8 +7,10 @@
 #include <memory>
 
 class AppCommands;
+class AppUpdates;
 class CatalogStore;
 class MainContractsStore;
+class MarketMenuBarScene;
 class MarketStore;
 class SettingsStore;
 class WindowRegistry;
@@ -22,7 +24,7 @@ class OrvelMarketApp : public QObject
 
 public:
     // Seeds the settings, makes the main-contracts store, then, declaring the windows, the
-    // market store. `preferences` must outlive the application.
+    // market store and the update driver. `preferences` must outlive the application.
     OrvelMarketApp(SettingsStore &preferences, AppStoreFactories factories, QObject *parent = nullptr);
     ~OrvelMarketApp() override;
 
@@ -31,6 +33,8 @@ public:
 
     MarketStoreOwner &storeOwner();
     MainContractsStore &mainContracts() const { return *m_mainContracts; }
+    AppUpdates &updates() const { return *m_updates; }
+    MarketMenuBarScene &menuBar() const { return *m_menuBar; }
     // Made on the first call.
     CatalogStore &catalog();
     bool hasCatalog() const { return m_catalog != nullptr; }
@@ -49,9 +53,11 @@ private:
     AppStoreFactories m_factories;
     std::unique_ptr<MainContractsStore> m_mainContracts;
     std::unique_ptr<MarketStoreOwner> m_storeOwner;
+    std::unique_ptr<AppUpdates> m_updates;
     std::unique_ptr<CatalogStore> m_catalog;
     // Ends the catalog load before the stores go.
     std::unique_ptr<CancelSource> m_lifetime;
     std::unique_ptr<AppCommands> m_commands;
+    std::unique_ptr<MarketMenuBarScene> m_menuBar;
     std::unique_ptr<WindowRegistry> m_windows;
 };

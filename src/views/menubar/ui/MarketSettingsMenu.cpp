@@ -2,7 +2,7 @@
 
 #include "views/theme/ui/ComingLaterNotice.h"
 
-MarketSettingsMenu::MarketSettingsMenu(MarketStore &, QWidget *parent) : QMenu(QStringLiteral("设置"), parent)
+MarketSettingsMenu::MarketSettingsMenu(MarketStore &, AppUpdates &, QWidget *parent) : QMenu(QStringLiteral("设置"), parent)
 {
     addAction(ComingLaterNotice::text(QStringLiteral("设置")))->setEnabled(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+class AppUpdates;
 class MarketStore;
 
 // The application menu's settings: ticker visibility, price adjustment, change basis and the
@@ -9,5 +10,5 @@ class MarketStore;
 class MarketSettingsMenu : public QMenu
 {
 public:
-    explicit MarketSettingsMenu(MarketStore &store, QWidget *parent = nullptr);
+    MarketSettingsMenu(MarketStore &store, AppUpdates &updates, QWidget *parent = nullptr);
 };

@@ -72,6 +72,5 @@ TerminalWordmark::TerminalWordmark(QWidget *parent) : QWidget(parent)
     if (development)
         row->addWidget(new DevelopmentBadge, 0, Qt::AlignVCenter);
     row->setSizeConstraint(QLayout::SetFixedSize);
-    // The channel's display name.
-    setAccessibleName(development ? QStringLiteral("Orvel Market Dev") : QStringLiteral("Orvel Market"));
+    setAccessibleName(AppChannel::name());
 }

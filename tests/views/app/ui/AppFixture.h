@@ -9,6 +9,7 @@
 #include "views/app/AppStores.h"
 #include "views/app/ui/OrvelMarketApp.h"
 #include "views/app/ui/WindowRegistry.h"
+#include "views/updates/AppUpdates.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -37,6 +38,10 @@ public:
         made.market = [this] {
             record("market");
             return std::make_unique<MarketStore>(*preferences, quotes.loader(), services.services());
+        };
+        made.updates = [this] {
+            record("updates");
+            return std::make_unique<AppUpdates>(false);
         };
         made.catalog = [this](MainContractsStore &mainContracts) {
             record("catalog");

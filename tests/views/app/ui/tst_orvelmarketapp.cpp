@@ -41,11 +41,11 @@ private slots:
     void makesTheStoresInOrderAndTheCatalogAtTheMainWindowsFirstShow()
     {
         AppFixture fixture;
-        QCOMPARE(fixture.log, (QStringList{"seed", "main contracts", "market"}));
+        QCOMPARE(fixture.log, (QStringList{"seed", "main contracts", "market", "updates"}));
         QVERIFY(!fixture.app->hasCatalog());
 
         fixture.app->launch();
-        QCOMPARE(fixture.log, (QStringList{"seed", "main contracts", "market", "catalog (main window shown)"}));
+        QCOMPARE(fixture.log, (QStringList{"seed", "main contracts", "market", "updates", "catalog (main window shown)"}));
         QCOMPARE(fixture.remote.calls, 1);
         QVERIFY(fixture.app->catalog().loading());
         // The default watch list holds futures: the window opens on them, and polls.
@@ -57,7 +57,7 @@ private slots:
         window->hide();
         window->show();
         FakeMarketServices::settle();
-        QCOMPARE(fixture.log.size(), 4);
+        QCOMPARE(fixture.log.size(), 5);
         QCOMPARE(fixture.remote.calls, 1);
         QCOMPARE(fixture.quotes.calls.size(), 1);
     }
@@ -117,8 +117,12 @@ private slots:
             items.append(action->text() + " " + action->shortcut().toString());
         QCOMPARE(items, (QStringList{"期货主力合约 Ctrl+Shift+F", "刷新行情 Ctrl+R", "更新共享品种目录 "}));
         const QMenu *application = bar->actions().first()->menu();
-        QCOMPARE(application->actions().size(), 1);
-        QCOMPARE(application->actions().first()->text(), QString("设置"));
+        QStringList entries;
+        for (const QAction *action : application->actions())
+            if (!action->isSeparator())
+                entries.append(action->text() + (action->isEnabled() ? "" : " (disabled)"));
+        // No update package here: the item cannot check.
+        QCOMPARE(entries, (QStringList{"设置", "分享下载链接", "检查更新… (disabled)"}));
     }
 
     void shortcutsWorkInEveryWindow()

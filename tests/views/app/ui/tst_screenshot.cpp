@@ -3,13 +3,26 @@
 #include "platform/SettingsStore.h"
 #include "stores/market/MarketStore.h"
 #include "views/app/AppStores.h"
+#include "market/theme/PriceFormat.h"
+#include "views/app/MarketViewState.h"
+#include "views/app/ui/DetailChartColumn.h"
+#include "views/app/ui/MarketMenuBarScene.h"
 #include "views/app/ui/MarketView.h"
 #include "views/app/ui/OrvelMarketApp.h"
+#include "views/app/ui/QuoteDetailPane.h"
+#include "views/app/ui/QuoteHeaderView.h"
+#include "views/app/ui/WatchList.h"
+#include "views/app/ui/WatchListRow.h"
+#include "views/app/ui/WatchListSidebar.h"
 #include "views/app/ui/WindowRegistry.h"
+#include "views/theme/LiteralText.h"
 #include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/QuoteSummary.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QSystemTrayIcon>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -70,6 +83,60 @@ private slots:
                  qPrintable(pixel.name()));
     }
 
+    void theChartDrawsRisesAndFalls()
+    {
+        const QWidget *chart = view().findChild<QuoteDetailPane *>()->chartColumn()->chart();
+        QVERIFY(chart);
+        const QRect area(chart->mapTo(m_window, QPoint(0, 0)), chart->size());
+        QVERIFY2(pixelsNear(area, Palette::red()) > 20, "no rising candle");
+        QVERIFY2(pixelsNear(area, Palette::green()) > 20, "no falling candle");
+    }
+
+    void theFuturesTabListsTheRowsWithTheirPrices_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("gold") << "nf_AU0" << price(613.20);
+        QTest::newRow("rebar") << "nf_RB0" << price(3126.0);
+    }
+
+    void theFuturesTabListsTheRowsWithTheirPrices()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, price);
+        QCOMPARE(view().state().market(), QString("期货"));
+        const WatchListRow *row = view().findChild<WatchListSidebar *>()->list()->row(symbol);
+        QVERIFY(row);
+        QVERIFY(row->isVisible());
+        QCOMPARE(row->summary()->priceLine().text, price);
+    }
+
+    void theDetailShowsTheSelectedCode()
+    {
+        const auto *header = view().findChild<QuoteDetailPane *>()->header();
+        const QList<QLabel *> labels = header->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+            return label->isVisible() && label->text() == QLatin1String("AU0");
+        }));
+    }
+
+    void theFooterSaysConnected()
+    {
+        const QList<QWidget *> parts = view().footer()->findChildren<QWidget *>();
+        QVERIFY(std::any_of(parts.begin(), parts.end(), [](const QWidget *part) {
+            return part->accessibleName().startsWith(QStringLiteral("Orvel财经 · 已连接"));
+        }));
+    }
+
+    void theTrayShowsTheTickerTitle()
+    {
+        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        const QSystemTrayIcon &tray = m_app->menuBar().trayIcon();
+        QVERIFY(tray.isVisible());
+        // Shown as written: the tooltip holds the title escaped, never as markup.
+        QCOMPARE(tray.toolTip(), literalToolTip(m_app->storeOwner().store().menuBarTitle()));
+    }
+
     void cleanupTestCase()
     {
         m_app.reset();
@@ -78,6 +145,22 @@ private slots:
     }
 
 private:
+    MarketView &view() const { return *m_window->findChild<MarketView *>(); }
+
+    int pixelsNear(const QRect &area, const QColor &colour) const
+    {
+        const qreal ratio = m_shot.devicePixelRatio();
+        const QRect pixels(QPointF(area.topLeft() * ratio).toPoint(), QSizeF(area.size() * ratio).toSize());
+        int count = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor pixel = m_shot.pixelColor(x, y);
+                count += std::abs(pixel.red() - colour.red()) <= 8 && std::abs(pixel.green() - colour.green()) <= 8
+                         && std::abs(pixel.blue() - colour.blue()) <= 8;
+            }
+        return count;
+    }
+
     std::unique_ptr<RecordedMarketService> m_service;
     std::unique_ptr<SettingsStore> m_preferences = SettingsStore::inMemory();
     std::unique_ptr<StandardAppStores> m_stores;
