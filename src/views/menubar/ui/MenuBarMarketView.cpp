@@ -1,21 +1,13 @@
 #include "views/menubar/ui/MenuBarMarketView.h"
 
-#include "market/theme/Palette.h"
-#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/ComingLaterNotice.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 MenuBarMarketView::MenuBarMarketView(MarketStore &, AppUpdates &, QWidget *parent) : QWidget(parent)
 {
-    auto *note = new QLabel(QStringLiteral("行情面板尚未开放，敬请期待。"));
-    note->setFont(TerminalTypography::body());
-    note->setAlignment(Qt::AlignCenter);
-    QPalette palette = note->palette();
-    palette.setColor(QPalette::WindowText, Palette::muted());
-    note->setPalette(palette);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(note);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new ComingLaterNotice(QStringLiteral("行情面板")));
     setMinimumSize(320, 160);
 }
