@@ -319,9 +319,12 @@ private slots:
             return FakeQuoteService::Response{200, quoteLine("rt_hk00700", "2026/12/16"), {}, 0};
         });
         CancelSource source;
+        // Cancelled once the minute line, asked after the quote, is on its way.
+        connect(&*service, &FakeQuoteService::requested, this, [&] {
+            if (service->requests().size() == 2)
+                source.cancel();
+        });
         auto pending = capture(HKStocks::intraday(Instrument{"rt_hk00700", "腾讯控股"}, source.token()));
-        QTest::qWait(100);
-        source.cancel();
         QVERIFY(awaited<IntradaySeries>(pending).cancelled());
         QCOMPARE(service->requests().size(), 2);
     }
