@@ -179,7 +179,6 @@ private:
     // Failures and their texts.
     void publishErrors();
     void recordFailure(const QString &key, const QString &prefix, const std::exception_ptr &error);
-    static QString describe(const std::exception_ptr &error);
 
     // The refresh cycle.
     QCoro::Task<void> runRefresh(bool retryOnly, CancelToken token);

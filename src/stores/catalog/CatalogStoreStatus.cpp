@@ -1,8 +1,6 @@
 #include "stores/catalog/CatalogStore.h"
 
-#include "market/quotes/MarketError.h"
-#include "platform/HttpSession.h"
-#include "sources/gate/OrvelRequestFailure.h"
+#include "platform/FailureText.h"
 #include "stores/contracts/ProductContracts.h"
 
 std::optional<QString> CatalogStore::statusMessage() const
@@ -45,22 +43,6 @@ void CatalogStore::publishErrors()
 
 void CatalogStore::recordFailure(const QString &key, const QString &prefix, const std::exception_ptr &error)
 {
-    m_failureMessages.insert(key, prefix + describe(error));
+    m_failureMessages.insert(key, prefix + failureText(error));
 }
 
-QString CatalogStore::describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const NetworkError &e) {
-        return e.message();
-    } catch (const OrvelRequestFailure &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}

@@ -1,6 +1,6 @@
 #include "stores/market/MarketStore.h"
 
-#include "market/quotes/MarketError.h"
+#include "platform/FailureText.h"
 #include "sources/gate/OrvelRequestFailure.h"
 
 #include <algorithm>
@@ -11,21 +11,6 @@ namespace {
 constexpr double minimumChartWait = 2.0;
 // Keeps an absurd wait asked by the service within the range of a time.
 constexpr double longestWait = 86'400.0 * 365;
-
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const MarketError &e) {
-        return e.message();
-    } catch (const OrvelRequestFailure &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
 
 // The wait the service asked for; 2 s for every other failure and never less.
 double chartWait(const std::exception_ptr &error)
@@ -187,7 +172,7 @@ void MarketStore::failChart(const std::exception_ptr &error)
         m_liveCandles = LiveCandleState();
     }
     m_chartRetryAt = m_services.clock().addMSecs(qint64(chartWait(error) * 1000));
-    setChartError(QStringLiteral("图表更新失败，自动重试：") + describe(error));
+    setChartError(QStringLiteral("图表更新失败，自动重试：") + failureText(error));
     if (m_chartLoading)
         setChartLoading(false);
 }

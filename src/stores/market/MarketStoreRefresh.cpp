@@ -1,6 +1,7 @@
 #include "stores/market/MarketStore.h"
 
 #include "market/quotes/MarketError.h"
+#include "platform/FailureText.h"
 #include "sources/gate/OrvelRequestFailure.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@ constexpr qsizetype sliceSize = 100;
 // Keeps an absurd wait asked by the service within the range of a time.
 constexpr double longestWait = 86'400.0 * 365;
 const QString partialAnswer = QStringLiteral("部分品种未返回报价；等待重新获取");
-
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
 
 double requestedWait(const std::exception_ptr &error)
 {
@@ -163,7 +153,7 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
         setQuotes({});
     if (m_lastFetch)
         setLastFetch(std::nullopt);
-    const OptionalText message = QStringLiteral("行情连接异常，自动重试：") + describe(error);
+    const OptionalText message = QStringLiteral("行情连接异常，自动重试：") + failureText(error);
     if (message != m_error)
         setError(message);
     const QSet<QString> all(asked.cbegin(), asked.cend());

@@ -1,31 +1,12 @@
 #include "CandleBuilders.h"
 #include "QuoteBuilders.h"
+#include "SessionBars.h"
 #include "platform/FixedDate.h"
 #include "stores/market/LiveChartCandles.h"
 
 #include <QtTest>
 
 namespace {
-
-// Five-minute bars of day sessions (9:05–11:30, 13:35–15:00) ending 2024-05-07 10:35.
-QList<Candle> fiveMinuteBars(int days)
-{
-    QList<Candle> candles;
-    const QDate last(2024, 5, 7);
-    for (int d = days - 1; d >= 0; --d) {
-        const QString day = FixedDate::formatDay(last.addDays(-d)) + u' ';
-        for (int minutes = 9 * 60 + 5; minutes <= 15 * 60; minutes += 5) {
-            if (minutes > 11 * 60 + 30 && minutes < 13 * 60 + 35)
-                continue;
-            const QString time = day + QString::asprintf("%02d:%02d:00", minutes / 60, minutes % 60);
-            if (time > QStringLiteral("2024-05-07 10:35:00"))
-                break;
-            const double price = 3500 + (minutes % 37);
-            candles.append(bar(time, price, price + 2, price - 2, price + 1, 100));
-        }
-    }
-    return candles;
-}
 
 QList<Candle> dayBars(int count)
 {
@@ -68,7 +49,7 @@ private slots:
         QFETCH(bool, withOlderAndMinutes);
         const Instrument instrument{symbol, symbol};
         ContractHistoryData history;
-        history.current = fiveMinuteBars(100);
+        history.current = fiveMinuteSessionBars(100);
         QVERIFY(history.current.size() > 2 * LiveChartCandles::tipSize);
         if (withOlderAndMinutes) {
             history.older = {bar("2023-01-03 09:05:00", 1, 1, 1, 1), bar("2023-01-03 09:10:00", 2, 2, 2, 2)};
