@@ -52,6 +52,7 @@ struct MarketServices
     std::function<void()> invalidateCharts = ChartRequests::invalidate;
     std::function<void()> invalidateGate = [] { OrvelRequestGate::shared().invalidate(); };
     Clock clock = systemClock();
+    SteadyClock steadyClock = systemSteadyClock();
     Sleep sleep = sleepFor;
     // Must outlive the store.
     ProcessActivity *activity = &ProcessActivity::shared();
