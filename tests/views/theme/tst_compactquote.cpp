@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 CompactQuote::Texts quote(const QString &changeText, std::optional<double> change, const QString &priceText,
@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("trillion, signed") << 2e12 << true << "+2.00e+12";
         QTest::newRow("trillion, negative") << -2e12 << false << "-2.00e+12";
         QTest::newRow("trillion, unsigned") << 3.456e13 << false << "3.46e+13";
-        QTest::newRow("not a number") << nan << true << "";
+        QTest::newRow("not a number") << notANumber << true << "";
     }
 
     void abbreviatesWithChineseUnits()
@@ -73,7 +73,7 @@ private slots:
         QTest::newRow("small numbers keep the texts") << std::optional(12.3) << std::optional(1234.5) << "+12345.60%"
                                                       << "123456.78";
         QTest::newRow("absent") << std::optional<double>() << std::optional<double>() << "+12345.60%" << "123456.78";
-        QTest::newRow("not a number") << std::optional(nan) << std::optional(nan) << "+12345.60%" << "123456.78";
+        QTest::newRow("not a number") << std::optional(notANumber) << std::optional(notANumber) << "+12345.60%" << "123456.78";
         QTest::newRow("infinite") << std::optional(infinity) << std::optional(infinity) << "+12345.60%"
                                   << "123456.78";
         QTest::newRow("zero price") << std::optional(-12345.6) << std::optional(0.0) << "-1.23万%" << "123456.78";
@@ -128,9 +128,9 @@ private slots:
             << "12.35万";
         QTest::newRow("abbreviated change") << "+12345.60%" << std::optional(12345.6) << "10.50" << price << 150.0
                                             << 3 << 1.0 << "+1.23万%" << "10.50";
-        // The last: 8 × 12 + 5 × 9 = 141 wide; 100 of room leaves 95 for the texts.
+        // The last: 7 × 12 + 5 × 9 = 129 wide; 100 of room leaves 95 for the texts.
         QTest::newRow("last shrinks") << "+12345.60%" << std::optional(12345.6) << "10.50" << price << 100.0 << 4
-                                      << 95.0 / 141 << "+1.23万%" << "10.50";
+                                      << 95.0 / 129 << "+1.23万%" << "10.50";
         QTest::newRow("last stops at half size") << "+12345.60%" << std::optional(12345.6) << "10.50" << price
                                                  << 10.0 << 4 << 0.5 << "+1.23万%" << "10.50";
     }

@@ -16,6 +16,22 @@ namespace {
 constexpr Qt::KeyboardModifiers shortcutModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// A modifier pressed on its own changes the modifiers and is no key press of its own.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A widget that takes text: a line edit, or a text edit that is not read-only.
 bool isTextInput(const QWidget *widget)
 {
@@ -109,6 +125,8 @@ bool WindowKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowKeyMonitor::handleKey(const QKeyEvent &event)
 {
+    if (isModifierKey(event.key()))
+        return false;
     const WindowKey key{event.key(), event.modifiers() & shortcutModifiers, event.text()};
     // A copy: the handler may replace itself or delete this monitor.
     const Handler handle = m_handle;

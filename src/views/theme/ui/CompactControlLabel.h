@@ -24,10 +24,10 @@ class CompactControlLabel : public QWidget
 public:
     struct Fields
     {
-        std::optional<QString> title;
-        std::optional<Symbol> icon;
-        std::optional<Symbol> trailingIcon; // drawn last, small and dim: Symbol::chevronDown for a menu
-        std::optional<QString> keys;
+        std::optional<QString> title = {};
+        std::optional<Symbol> icon = {};
+        std::optional<Symbol> trailingIcon = {}; // drawn last, small and dim: Symbol::chevronDown for a menu
+        std::optional<QString> keys = {};
         bool active = false;
         bool segmented = false; // sits in a segmented group
         bool expands = false;   // stretches to the width offered, content leading

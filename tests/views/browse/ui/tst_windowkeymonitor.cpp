@@ -63,11 +63,12 @@ struct Window
     QWindow *handle() const { return window.windowHandle(); }
 };
 
+// Shows `window` and waits until the window system has made it the one that takes the keys.
 bool showActive(QWidget &window)
 {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return QTest::qWaitFor([&window] { return QGuiApplication::focusWindow() == window.windowHandle(); });
 }
 
 // A click as the window system delivers it: through the window, not straight to a widget.
@@ -198,8 +199,8 @@ private slots:
         // The handler replaces itself while it runs.
         int firstCalls = 0;
         w.monitor->setHandler([&](const WindowKey &, QWidget *) {
-            ++firstCalls;
             w.monitor->setHandler(replacement.handler());
+            ++firstCalls;
             return false;
         });
         QTest::keyClick(w.handle(), Qt::Key_A);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +26,16 @@ CompactQuoteRow::Fields risingQuote(bool limitUp)
     // Both numbers abbreviate, so every candidate is narrower than the one before it.
     return {{QStringLiteral("+12345.60%"), QStringLiteral("111111.11"), 12345.6, 111111.11}, Palette::red(), limitUp};
 }
+
+// A face that is white all over, so its opacity reads off any pixel.
+class WhiteFace : public QWidget
+{
+public:
+    WhiteFace() { setFixedSize(30, 22); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
 
 void hover(QWidget &widget)
 {
@@ -95,6 +106,7 @@ private slots:
 
             const QImage image = snapshot(row);
             const QRect box = line.priceBox.toAlignedRect();
+            QVERIFY(box.left() > 0 && box.top() > 0 && box.bottom() < 21);
             const QString where = QStringLiteral("candidate %1").arg(line.candidate);
             if (limitUp) {
                 // The red hugs the text: from its top-left to its bottom-right corner, no further.
@@ -102,13 +114,16 @@ private slots:
                 QVERIFY2(near(image.pixelColor(box.bottomRight()), limitUpRed()), qPrintable(where));
                 QVERIFY2(!near(image.pixelColor(box.left() - 1, box.center().y()), limitUpRed(), 30),
                          qPrintable(where));
-                QVERIFY2(!near(image.pixelColor(box.right() + 1, box.center().y()), limitUpRed(), 30),
-                         qPrintable(where));
-                if (box.top() > 0)
-                    QVERIFY2(!near(image.pixelColor(box.center().x(), box.top() - 1), limitUpRed(), 30),
+                if (box.right() + 1 < width)
+                    QVERIFY2(!near(image.pixelColor(box.right() + 1, box.center().y()), limitUpRed(), 30),
                              qPrintable(where));
+                QVERIFY2(!near(image.pixelColor(box.center().x(), box.top() - 1), limitUpRed(), 30),
+                         qPrintable(where));
+                QVERIFY2(!near(image.pixelColor(box.center().x(), box.bottom() + 1), limitUpRed(), 30),
+                         qPrintable(where));
             } else {
-                QVERIFY2(!containsColour(image, image.rect(), limitUpRed(), 30), qPrintable(where));
+                // The change is red; the price has no box.
+                QVERIFY2(!containsColour(image, box, limitUpRed(), 30), qPrintable(where));
             }
             if (line.candidate == 0) {
                 // The stems of "1" cover whole pixels at full size.
@@ -201,9 +216,10 @@ private slots:
         QCOMPARE(expanding->width(), 300);
         QCOMPARE(expanding->findChild<ShortcutHint *>()->geometry().right(), 300 - 5 - 1);
 
-        // Short of room the label narrows below its natural width, still one line.
-        row.resize(40, 22);
-        QCOMPARE(expanding->width(), 40);
+        // Short of room the label narrows below its natural width (its title cut), still one line.
+        const int narrow = expanding->sizeHint().width() - 10;
+        row.resize(narrow, 22);
+        QCOMPARE(expanding->width(), narrow);
         QCOMPARE(expanding->height(), 22);
     }
 
@@ -223,12 +239,7 @@ private slots:
 
     void pressedButtonDimsItsLabel()
     {
-        auto *face = new QWidget;
-        face->setFixedSize(30, 22);
-        face->setAutoFillBackground(true);
-        QPalette palette = face->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        face->setPalette(palette);
+        auto *face = new WhiteFace;
         // Inside a window, as buttons are: the dimmed face composites over the window's background.
         QWidget window;
         auto *button = new CompactMonitorButton(face, &window);
