@@ -1,4 +1,4 @@
-#include "views/menubar/ui/USExtendedButton.h"
+#include "views/instrument/ui/USExtendedButton.h"
 
 USExtendedButton::USExtendedButton(MarketStore &, const Instrument &, std::function<void(const QString &)>,
                                    QWidget *parent)
