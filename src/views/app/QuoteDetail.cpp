@@ -3,8 +3,7 @@
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
 #include "views/app/OrderBook.h"
-
-#include <algorithm>
+#include "views/monitor/ComparisonChartArea.h"
 
 namespace QuoteDetail {
 
@@ -78,10 +77,7 @@ CandleChartInputs candleInputs(const MarketStore &store)
 bool showChartVolume(const MarketStore &store)
 {
     const auto instrument = store.instrument();
-    if (!instrument || !instrument->overseas())
-        return true;
-    const QList<Candle> &candles = store.candles();
-    return std::any_of(candles.cbegin(), candles.cend(), [](const Candle &c) { return c.volume > 0; });
+    return !instrument || ComparisonChartArea::showsVolume(*instrument, store.candles());
 }
 
 QString chartCaption(const MarketStore &store)

@@ -142,6 +142,27 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
         painter.drawPolyline(QPolygonF{centre + QPointF(0, -half * 0.55), centre, centre + QPointF(half * 0.4, 0)});
         break;
+    case Symbol::link:
+        // Two rounded links crossing on the diagonal.
+        for (const double shift : {-0.3, 0.3}) {
+            painter.save();
+            painter.translate(centre + QPointF(half * shift, -half * shift));
+            painter.rotate(-45);
+            const double length = half * 1.1;
+            const double width = half * 0.55;
+            painter.drawRoundedRect(QRectF(-length / 2, -width / 2, length, width), width / 2, width / 2);
+            painter.restore();
+        }
+        break;
+    case Symbol::arrowUpForwardSquare: {
+        const QRectF box(centre - QPointF(half, half) + QPointF(stroke / 2, stroke / 2),
+                         QSizeF(side - stroke, side - stroke));
+        painter.drawRoundedRect(box, half * 0.25, half * 0.25);
+        const QPointF tip = centre + QPointF(half * 0.4, -half * 0.4);
+        painter.drawLine(centre + QPointF(-half * 0.35, half * 0.35), tip);
+        painter.drawPolyline(QPolygonF{tip + QPointF(-half * 0.45, 0), tip, tip + QPointF(0, half * 0.45)});
+        break;
+    }
     }
     painter.restore();
 }

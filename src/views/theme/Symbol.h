@@ -29,6 +29,10 @@ enum class Symbol {
     // A window with a column along its right edge: show or hide a side column.
     sidebarRight,
     clock,
+    // Two chain links: a link between instruments.
+    link,
+    // An arrow leaving a square to the upper right: show elsewhere.
+    arrowUpForwardSquare,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -72,6 +72,7 @@ public:
     void refreshOverseasReferences() { store.refreshOverseasReferences(); }
     bool overseasRunning() const { return store.m_overseasReferenceTask != nullptr; }
     bool recovering() const { return store.m_recoveringQuotes; }
+    const QHash<QUuid, Instrument> &activeCharts() const { return store.m_activeCharts; }
     const QDateTime &quoteRetryAt() const { return store.m_quoteRetryAt; }
     const QDateTime &chartRetryAt() const { return store.m_chartRetryAt; }
     void setChartRetryAt(QDateTime at) { store.m_chartRetryAt = std::move(at); }

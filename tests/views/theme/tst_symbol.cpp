@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("rectangle.split.2x2") << Symbol::rectangleSplit2x2;
         QTest::newRow("sidebar.right") << Symbol::sidebarRight;
         QTest::newRow("clock") << Symbol::clock;
+        QTest::newRow("link") << Symbol::link;
+        QTest::newRow("arrow.up.forward.square") << Symbol::arrowUpForwardSquare;
     }
 
     void symbolsDrawInsideTheirFrame()

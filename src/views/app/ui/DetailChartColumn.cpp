@@ -12,23 +12,11 @@
 #include "views/charts/ui/TerminalChartToolbar.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/RetireWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-// Hidden at once, deleted once the event that may have come from inside it is done.
-void retire(QWidget *widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-}
-
-} // namespace
 
 DetailChartColumn::DetailChartColumn(MarketViewState &state, QWidget *parent)
     : QWidget(parent),
@@ -88,7 +76,7 @@ void DetailChartColumn::showToolbar()
         store.setPeriod(period);
     };
     // The old toolbar may be the one being clicked.
-    retire(m_toolbar);
+    retireWidget(m_toolbar);
     m_toolbar = new TerminalChartToolbar(std::get<0>(wanted), std::get<1>(wanted), std::get<2>(wanted), select,
                                          options, this);
     m_column->insertWidget(0, m_toolbar);
@@ -113,7 +101,7 @@ void DetailChartColumn::showChart()
         }
         return;
     }
-    retire(m_chart);
+    retireWidget(m_chart);
     m_chartKind = kind;
     m_chartIdentity = identity;
     switch (kind) {

@@ -4,6 +4,7 @@
 #include "views/theme/LimitUpPrice.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,18 +17,6 @@ namespace {
 constexpr double stackSpacing = 4;
 constexpr double rowSpacing = 10;
 constexpr double smallestScale = 0.8;
-
-// A line's text and scale to fit `room`: whole at full size, else shrunk down to 80 %, else
-// cut with "…" at 80 %.
-std::pair<QString, double> fitted(const QString &text, const QFontMetricsF &metrics, double room)
-{
-    const double natural = metrics.horizontalAdvance(text);
-    if (natural <= room)
-        return {text, 1.0};
-    if (natural * smallestScale <= room)
-        return {text, room / natural};
-    return {metrics.elidedText(text, Qt::ElideRight, room / smallestScale), smallestScale};
-}
 
 } // namespace
 
@@ -116,9 +105,9 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
     }
 
     Line change;
-    std::tie(change.text, change.scale) = fitted(m_fields.change, changeMetrics, changeRoom);
+    std::tie(change.text, change.scale) = fitText(m_fields.change, changeMetrics, changeRoom, smallestScale);
     Line price;
-    std::tie(price.text, price.scale) = fitted(priceString, priceMetrics, priceRoom);
+    std::tie(price.text, price.scale) = fitText(priceString, priceMetrics, priceRoom, smallestScale);
     const QSizeF changeSize(changeMetrics.horizontalAdvance(change.text) * change.scale,
                             changeMetrics.height() * change.scale);
     const QSizeF priceSize(priceMetrics.horizontalAdvance(price.text) * price.scale,

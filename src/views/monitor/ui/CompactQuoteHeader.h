@@ -1,0 +1,56 @@
+#pragma once
+
+#include "market/instruments/Instrument.h"
+#include "views/monitor/ComparisonPanelTexts.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class FittedLabel;
+class MarketStore;
+class QHBoxLayout;
+class QLabel;
+class QuoteSummary;
+class TerminalButton;
+
+// The monitor grid's one 32-high line over a chart: market tag and name, change and price,
+// the extended-hours button and one chip per related instrument in a row that scrolls, then
+// the instrument's buttons.
+class CompactQuoteHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes `actions`. A chip selects its instrument in the main window and opens it there.
+    CompactQuoteHeader(MarketStore &store, const Instrument &instrument, QWidget *actions,
+                       std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
+
+    // Reads the store again.
+    void refresh();
+
+    QWidget *nameBlock() const { return m_nameBlock; }
+    FittedLabel *name() const { return m_name; }
+    QuoteSummary *summary() const { return m_summary; }
+    // Only for the index served by Yahoo Finance.
+    QLabel *sourceLabel() const { return m_source; }
+    const QList<TerminalButton *> &chips() const { return m_chips; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showChips(const QList<ComparisonPanelTexts::RelatedChip> &chips);
+
+    MarketStore &m_store;
+    Instrument m_instrument;
+    std::function<void(const QString &)> m_openWindow;
+    QList<ComparisonPanelTexts::RelatedChip> m_shownChips;
+
+    QWidget *m_nameBlock;
+    FittedLabel *m_name;
+    QuoteSummary *m_summary;
+    QLabel *m_source = nullptr;
+    QHBoxLayout *m_scrollRow = nullptr;
+    QList<TerminalButton *> m_chips;
+};
