@@ -15,15 +15,19 @@
 
 namespace {
 
-// A footer over real stores: no quote fetched yet, and a catalog without a service address.
+// A footer over real stores: no quote fetched yet, a catalog without a service address and
+// the main-contract directory read from `directoryCache` when given.
 struct Shown
 {
-    Shown()
+    explicit Shown(const QByteArray &directoryCache = {})
     {
+        if (!directoryCache.isEmpty())
+            f.preferences->set(QStringLiteral("mainContracts.v3"), directoryCache);
+        contracts = std::make_unique<MainContractsStore>(*f.preferences);
         CatalogStoreOptions options;
         options.bundled = std::nullopt;
         catalog = std::make_unique<CatalogStore>(*f.preferences, client, options);
-        footer = std::make_unique<MarketFooter>(f.store, *catalog, contracts);
+        footer = std::make_unique<MarketFooter>(f.store, *catalog, *contracts);
         footer->setPalette(terminalPalette());
         footer->resize(900, 24);
         footer->show();
@@ -59,7 +63,7 @@ struct Shown
 
     MarketStoreFixture f;
     SharedCatalogClient client{*f.preferences, QString(), QString(), std::nullopt};
-    MainContractsStore contracts{*f.preferences};
+    std::unique_ptr<MainContractsStore> contracts;
     std::unique_ptr<CatalogStore> catalog;
     std::unique_ptr<MarketFooter> footer;
 };
@@ -106,6 +110,15 @@ private slots:
         QVERIFY(message.endsWith(*s.catalog->statusMessage()));
         QCOMPARE(s.statusLine()->toolTip(),
                  literalToolTip((QStringList{"连续 3 次请求失败"} + s.catalog->errors()).join(u'\n')));
+        QVERIFY(near(s.dot(), Palette::orange(), 40));
+    }
+
+    void showsACachedDirectoryFailureFromTheStart()
+    {
+        Shown s(R"({"groups":{},"errors":["主力目录校验失败"]})");
+        s.f.store.setLastFetch(QDateTime::currentDateTime());
+        QCOMPARE(s.statusLine()->accessibleName(), QStringLiteral("Orvel财经 · 已连接 · 主力目录更新失败 · 自动重试"));
+        QCOMPARE(s.statusLine()->toolTip(), literalToolTip(QStringLiteral("主力目录校验失败")));
         QVERIFY(near(s.dot(), Palette::orange(), 40));
     }
 };
