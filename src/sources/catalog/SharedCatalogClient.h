@@ -31,7 +31,8 @@ class SharedCatalogClient
 public:
     using Fetch = std::function<QCoro::Task<QByteArray>(QUrl, CancelToken)>;
 
-    // `base` is the catalog folder ending in "/updates/catalog/", empty when none is set;
+    // `base` is the catalog folder ending in "/updates/catalog/", empty when none is set (an
+    // address that is no https, nor http to this machine, counts as none);
     // `publicKey` the publisher's Ed25519 key in Base64. Without `fetch`, objects are
     // downloaded with `download`. The saved copy under "sharedCatalog.v1" is verified
     // again in the background; every entry point waits for that first.
