@@ -1,4 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "HoverToolTip.h"
 #include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
@@ -35,11 +36,16 @@ struct Strip
     BenchmarkStrip strip{state, [](const QString &) {}};
 };
 
-QStringList toolTipLines(const QWidget &widget)
+QStringList toolTipLines(const QString &toolTip)
 {
     QTextDocument document;
-    document.setHtml(widget.toolTip());
+    document.setHtml(toolTip);
     return document.toPlainText().split(u'\n');
+}
+
+QStringList toolTipLines(const QWidget &widget)
+{
+    return toolTipLines(widget.toolTip());
 }
 
 // The accent bar along the bottom; a hovered button's faint fill may lie over it.
@@ -101,6 +107,32 @@ private slots:
         QCOMPARE(toolTipLines(*s.item(2).button()).at(1), QStringLiteral("纽约原油 · Orvel财经 hf_CL"));
         QCOMPARE(nasdaq.button()->accessibleName(), QStringLiteral("查看纳斯达克50"));
         QCOMPARE(toolTipLines(*nasdaq.summary()), QStringList{"较昨收 · Yahoo Finance"});
+        // The pointer on the change shows what it is measured against; elsewhere the item's tooltip.
+        const QPoint onChange = nasdaq.summary()->mapTo(&s.strip, nasdaq.summary()->rect().center());
+        QCOMPARE(toolTipLines(hoverToolTip(s.strip, onChange)), QStringList{"较昨收 · Yahoo Finance"});
+        const QPoint onName = nasdaq.nameLabel()->mapTo(&s.strip, nasdaq.nameLabel()->rect().center());
+        QCOMPARE(toolTipLines(hoverToolTip(s.strip, onName)).first(), QStringLiteral("点击查看 K 线与详情"));
+    }
+
+    void itemsShowTheMoveAndTheUpperLimit()
+    {
+        Strip s;
+        s.fixture.store.setBenchmarkSymbols({"sh000852", "nf_AU0", "hf_CL", "hf_GC"});
+        s.fixture.store.setChangeBasis(ChangeBasis::settlement);
+        Quote gold = quoteAt("nf_AU0", "2026-03-02 10:00:00", 550);
+        gold.previous = 500;
+        gold.priceLimits = PriceLimits{550, 450};
+        Quote index = quoteAt("sh000852", "2026-03-02 10:00:00", 5990);
+        index.previous = 6000;
+        s.fixture.store.setQuotes({{gold.symbol, gold}, {index.symbol, index}});
+        QTRY_VERIFY(s.item(1).summary()->fields().limitUp);
+        QCOMPARE(s.item(1).summary()->fields().colour, Palette::red());
+        QVERIFY(!s.item(0).summary()->fields().limitUp);
+        QCOMPARE(s.item(0).summary()->fields().colour, Palette::green());
+
+        gold.last = 549;
+        s.fixture.store.setQuotes({{gold.symbol, gold}, {index.symbol, index}});
+        QTRY_VERIFY(!s.item(1).summary()->fields().limitUp);
     }
 
     void aFailedBenchmarkKeepsItsItemWithANote()
