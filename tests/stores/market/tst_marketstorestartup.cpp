@@ -176,7 +176,7 @@ private slots:
     {
         const QList<MASetting> ma{{0, 7, true}, {1, 30, true}, {2, 60, false}, {3, 200, true}};
         IndicatorSettings indicators;
-        indicators.mainIndicator = MainIndicator::bollinger;
+        indicators.mainIndicator = MainIndicator::boll;
         indicators.volume = false;
         indicators.bollinger = true;
         indicators.bollingerPeriod = 26;
@@ -190,6 +190,7 @@ private slots:
             store->setFavorites({"sh600519", "nf_AU0", "nf_AG0"});
             store->setFavoriteOrder({"sh600519", "nf_AU0", "nf_AG0"});
             store->setGroups({{groupA, "贵金属", {"nf_AU0", "nf_AG0"}}});
+            store->save();
             store->setMA(ma);
             store->setIndicators(indicators);
             store->setMonitorPreference(groupA, "nf_AG0", Period::week, true);

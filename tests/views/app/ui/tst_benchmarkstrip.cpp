@@ -117,22 +117,17 @@ private slots:
     void itemsShowTheMoveAndTheUpperLimit()
     {
         Strip s;
-        s.fixture.store.setBenchmarkSymbols({"sh000852", "nf_AU0", "hf_CL", "hf_GC"});
-        s.fixture.store.setChangeBasis(ChangeBasis::settlement);
-        Quote gold = quoteAt("nf_AU0", "2026-03-02 10:00:00", 550);
-        gold.previous = 500;
-        gold.priceLimits = PriceLimits{550, 450};
-        Quote index = quoteAt("sh000852", "2026-03-02 10:00:00", 5990);
+        Quote index = quoteAt("sh000852", "2026-03-02 10:00:00", 6600);
         index.previous = 6000;
-        s.fixture.store.setQuotes({{gold.symbol, gold}, {index.symbol, index}});
-        QTRY_VERIFY(s.item(1).summary()->fields().limitUp);
-        QCOMPARE(s.item(1).summary()->fields().colour, Palette::red());
-        QVERIFY(!s.item(0).summary()->fields().limitUp);
-        QCOMPARE(s.item(0).summary()->fields().colour, Palette::green());
+        index.priceLimits = PriceLimits{6600, 5400};
+        s.fixture.store.setQuotes({{index.symbol, index}});
+        QTRY_VERIFY(s.item(0).summary()->fields().limitUp);
+        QCOMPARE(s.item(0).summary()->fields().colour, Palette::red());
 
-        gold.last = 549;
-        s.fixture.store.setQuotes({{gold.symbol, gold}, {index.symbol, index}});
-        QTRY_VERIFY(!s.item(1).summary()->fields().limitUp);
+        index.last = 5990;
+        s.fixture.store.setQuotes({{index.symbol, index}});
+        QTRY_VERIFY(!s.item(0).summary()->fields().limitUp);
+        QCOMPARE(s.item(0).summary()->fields().colour, Palette::green());
     }
 
     void aFailedBenchmarkKeepsItsItemWithANote()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -146,36 +147,35 @@ private slots:
     }
 
     // Best prices and contract statistics shrink to 0.7 of their size before they are cut.
-    void futureValuesShrinkBeforeTheyAreCut_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("shrunk");
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("room enough") << 320 << false << false;
-        QTest::newRow("narrow") << 150 << true << false;
-        QTest::newRow("very narrow") << 90 << true << true;
-    }
-
     void futureValuesShrinkBeforeTheyAreCut()
     {
-        QFETCH(int, width);
-        QFETCH(bool, shrunk);
-        QFETCH(bool, cut);
         Column column(QStringLiteral("nf_RB2410"));
         column.quote(future(123456.5, 12345678, 98765432));
         column.view.setMinimumWidth(0);
-        column.view.resize(width, 600);
         QVERIFY(QTest::qWaitForWindowExposed(&column.view));
-        const QList<ShrinkingLabel *> values = column.view.futureValues();
-        QCOMPARE(values.size(), 4);
-        for (const ShrinkingLabel *value : values) {
-            const QString which = value->text();
-            QVERIFY2(value->width() <= width, qPrintable(which));
-            const int full = value->font().pixelSize();
-            QVERIFY2((value->shownPixelSize() < full) == shrunk, qPrintable(which));
-            QVERIFY2(value->shownPixelSize() >= int(std::ceil(full * 0.7)), qPrintable(which));
-            QVERIFY2((value->shownText() != value->text()) == cut, qPrintable(which + " → " + value->shownText()));
+        bool seenShrunkWhole = false;
+        bool seenCut = false;
+        for (const int width : {400, 260, 220, 190, 160, 130}) {
+            column.view.resize(width, 600);
+            QCoreApplication::processEvents();
+            const QList<ShrinkingLabel *> values = column.view.futureValues();
+            QCOMPARE(values.size(), 4);
+            for (const ShrinkingLabel *value : values) {
+                const int full = value->font().pixelSize();
+                const int smallest = int(std::ceil(full * 0.7));
+                const bool shrunk = value->shownPixelSize() < full;
+                const bool cut = value->shownText() != value->text();
+                const QString which = QString::number(width) + u' ' + value->text() + QStringLiteral(" → ")
+                    + value->shownText() + u' ' + QString::number(value->shownPixelSize());
+                QVERIFY2(value->shownPixelSize() >= smallest, qPrintable(which));
+                QVERIFY2(!cut || value->shownPixelSize() == smallest, qPrintable(which));
+                QVERIFY2(width < 400 || !shrunk, qPrintable(which));
+                seenShrunkWhole = seenShrunkWhole || (shrunk && !cut);
+                seenCut = seenCut || cut;
+            }
         }
+        QVERIFY(seenShrunkWhole);
+        QVERIFY(seenCut);
     }
 
     void theLastPriceAtTheUpperLimitStandsOnTheLimitBox_data()

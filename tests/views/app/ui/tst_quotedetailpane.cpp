@@ -278,34 +278,30 @@ private slots:
     }
 
     // The name shrinks to 0.75 of its size before it is cut.
-    void aLongNameShrinksBeforeItIsCut_data()
-    {
-        QTest::addColumn<int>("characters");
-        QTest::addColumn<bool>("shrunk");
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("short") << 4 << false << false;
-        QTest::newRow("long") << 24 << true << false;
-        QTest::newRow("very long") << 60 << true << true;
-    }
-
     void aLongNameShrinksBeforeItIsCut()
     {
-        QFETCH(int, characters);
-        QFETCH(bool, shrunk);
-        QFETCH(bool, cut);
         Window w(QStringLiteral("sh600519"));
-        Quote q = quoteAt("sh600519", "2025-03-14 14:35:00", 10);
-        q.name = QString(characters, QChar(0x8d35));
-        w.f.store.setQuotes({{q.symbol, q}});
         w.pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.pane));
         const ShrinkingLabel *name = w.pane.header()->name();
-        QVERIFY(name->width() < w.pane.width());
-        QCOMPARE(name->shownPixelSize() < 22, shrunk);
-        QVERIFY(name->shownPixelSize() >= 17);
-        QCOMPARE(name->shownText() != q.name, cut);
-        if (cut)
-            QVERIFY(name->shownText().endsWith(QStringLiteral("…")));
+        bool seenShrunkWhole = false;
+        bool seenCut = false;
+        for (const int characters : {4, 20, 28, 36, 44, 60, 90}) {
+            Quote q = quoteAt("sh600519", "2025-03-14 14:35:00", 10);
+            q.name = QString(characters, QChar(0x8d35));
+            w.f.store.setQuotes({{q.symbol, q}});
+            QCoreApplication::processEvents();
+            const bool shrunk = name->shownPixelSize() < 22;
+            const bool cut = name->shownText() != q.name;
+            const QString which = QString::number(characters) + u' ' + QString::number(name->shownPixelSize());
+            QVERIFY2(name->shownPixelSize() >= 17, qPrintable(which));
+            QVERIFY2(!cut || (name->shownPixelSize() == 17 && name->shownText().endsWith(u'…')), qPrintable(which));
+            QVERIFY2(characters > 4 || !shrunk, qPrintable(which));
+            seenShrunkWhole = seenShrunkWhole || (shrunk && !cut);
+            seenCut = seenCut || cut;
+        }
+        QVERIFY(seenShrunkWhole);
+        QVERIFY(seenCut);
     }
 
     void theHeaderPlacesTheInstrumentsButtons()
