@@ -12,12 +12,11 @@ inline Clock systemClock()
     return [] { return QDateTime::currentDateTimeUtc(); };
 }
 
-// The clock waits and retry times are measured on: unlike the wall clock, it never moves back
-// when the user or the network sets the time. The wall clock stays for stamps and days.
+// Time for waits: it never moves when the user or NTP sets the wall clock. Replaceable like Clock.
 using SteadyTime = std::chrono::steady_clock::time_point;
 using SteadyClock = std::function<SteadyTime()>;
 
-inline SteadyClock steadyClock()
+inline SteadyClock systemSteadyClock()
 {
     return [] { return std::chrono::steady_clock::now(); };
 }

@@ -54,7 +54,7 @@ struct MarketServices
     // Stamps, trading days and texts.
     Clock clock = systemClock();
     // Waits and retry times.
-    SteadyClock steady = steadyClock();
+    SteadyClock steadyClock = systemSteadyClock();
     Sleep sleep = sleepFor;
     // Must outlive the store.
     ProcessActivity *activity = &ProcessActivity::shared();

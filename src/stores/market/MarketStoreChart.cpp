@@ -48,7 +48,7 @@ void MarketStore::assignHistory(std::optional<ContractHistoryData> history)
 
 QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 {
-    if (m_recoveringQuotes || m_services.steady() < m_chartRetryAt)
+    if (m_recoveringQuotes || m_services.steadyClock() < m_chartRetryAt)
         co_return;
     const qint64 generation = m_connectionGeneration;
     const QUuid chartToken = QUuid::createUuid();
@@ -164,7 +164,7 @@ void MarketStore::failChart(const std::exception_ptr &error)
         assignHistory(std::nullopt);
         m_liveCandles = LiveCandleState();
     }
-    m_chartRetryAt = m_services.steady() + std::max(requestedWait(error), minimumChartWait);
+    m_chartRetryAt = m_services.steadyClock() + std::max(requestedWait(error), minimumChartWait);
     setChartError(QStringLiteral("图表更新失败，自动重试：") + failureText(error));
     if (m_chartLoading)
         setChartLoading(false);

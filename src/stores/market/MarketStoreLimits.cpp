@@ -91,7 +91,7 @@ void MarketStore::refreshPriceLimits()
         return activeA != activeB ? activeA : a < b;
     });
 
-    const SteadyTime now = m_services.steady();
+    const SteadyTime now = m_services.steadyClock();
     QList<Quote> due;
     for (const QString &symbol : std::as_const(order)) {
         const auto quote = m_quotes.constFind(symbol);
@@ -145,5 +145,5 @@ void MarketStore::receiveLimits(const QString &symbol, const std::optional<Limit
         setSupplementalLimits(std::move(updated));
     }
     const auto wait = !snapshot ? missingWait : active ? activeWait : otherWait;
-    m_limitRetryDates.insert(symbol, m_services.steady() + wait);
+    m_limitRetryDates.insert(symbol, m_services.steadyClock() + wait);
 }

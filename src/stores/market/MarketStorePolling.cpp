@@ -35,7 +35,7 @@ QCoro::Task<void> MarketStore::healthLoop(CancelToken token)
     try {
         while (!token.isCancelled()) {
             OrvelConnectionHealth health = m_services.health(m_services.clock());
-            advanceMenuBar(m_services.steady());
+            advanceMenuBar(m_services.steadyClock());
             if (health != m_connectionHealth)
                 setConnectionHealth(std::move(health));
             co_await m_services.sleep(std::chrono::seconds(1), token);
@@ -48,10 +48,10 @@ QCoro::Task<void> MarketStore::quoteLoop(CancelToken token)
 {
     try {
         while (!token.isCancelled()) {
-            const SteadyTime started = m_services.steady();
+            const SteadyTime started = m_services.steadyClock();
             co_await refresh(token);
             token.throwIfCancelled();
-            const double elapsed = std::chrono::duration<double>(m_services.steady() - started).count();
+            const double elapsed = std::chrono::duration<double>(m_services.steadyClock() - started).count();
             co_await m_services.sleep(seconds(std::max(m_refreshInterval - elapsed, shortestPause)), token);
         }
     } catch (const Cancelled &) {
@@ -64,17 +64,17 @@ QCoro::Task<void> MarketStore::chartLoop(CancelToken token)
     try {
         while (!token.isCancelled()) {
             const QDateTime started = m_services.clock();
-            const SteadyTime startedSteady = m_services.steady();
+            const SteadyTime startedSteady = m_services.steadyClock();
             if (!m_showIntraday && !m_candles.isEmpty() && startedSteady < nextFullLoad) {
                 co_await refreshMinuteCandle(token);
             } else {
                 co_await loadChart(token);
                 token.throwIfCancelled();
-                nextFullLoad = m_services.steady() + fullChartLoadEvery;
+                nextFullLoad = m_services.steadyClock() + fullChartLoadEvery;
             }
             token.throwIfCancelled();
             const auto elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(m_services.steady() - startedSteady);
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_services.steadyClock() - startedSteady);
             co_await m_services.sleep(seconds(LiveRefreshCadence::delay(started, elapsed)), token);
         }
     } catch (const Cancelled &) {

@@ -105,7 +105,7 @@ void MarketStore::refreshReferences()
     for (const Instrument &instrument : std::as_const(m_productInstruments))
         list(instrument.symbol);
 
-    const SteadyTime now = m_services.steady();
+    const SteadyTime now = m_services.steadyClock();
     QList<Quote> candidates;
     for (const Quote &quote : std::as_const(m_quotes)) {
         if (!isFuture(quote.symbol) || m_referenceRetryDates.value(quote.symbol, longAgo) > now)
@@ -152,7 +152,7 @@ void MarketStore::receiveReferences(const Quote &requested, const std::exception
     const auto current = m_quotes.constFind(requested.symbol);
     if (current == m_quotes.cend() || ChangeReference::sessionFor(*current) != ChangeReference::sessionFor(requested))
         return;
-    const SteadyTime now = m_services.steady();
+    const SteadyTime now = m_services.steadyClock();
     if (!error && references) {
         m_referenceRetryDates.insert(requested.symbol, now + referenceWait);
         QHash<QString, ChangeReference> updated = m_changeReferences;

@@ -49,7 +49,7 @@ QStringList MarketStore::watchedSymbols() const
 
 QCoro::Task<void> MarketStore::refresh(CancelToken token)
 {
-    if (m_loading || m_services.steady() < m_quoteRetryAt)
+    if (m_loading || m_services.steadyClock() < m_quoteRetryAt)
         co_return;
     m_loading = true;
     const QStringList asked = watchedSymbols();
@@ -131,7 +131,7 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
     const double wait = std::max(m_quoteBackoff.interval(), double(requestedWait(error).count()) / 1000.0);
     if (m_refreshInterval != wait)
         setRefreshInterval(wait);
-    m_quoteRetryAt = m_services.steady() + std::chrono::milliseconds(std::llround(wait * 1000));
+    m_quoteRetryAt = m_services.steadyClock() + std::chrono::milliseconds(std::llround(wait * 1000));
     if (!m_recoveringQuotes) {
         invalidateLiveData();
         m_recoveringQuotes = true;

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 // The market store's neighbours as fakes: chart, reference and limit loads and sleeps wait
@@ -27,7 +29,7 @@ public:
     {
         MarketServices s;
         s.clock = [this] { return now; };
-        s.steady = [this] { return steadyNow; };
+        s.steadyClock = [this] { return steadyNow; };
         s.history = [this](Instrument instrument, Period period, StockAdjustmentMode mode, CancelToken token) {
             historyCalls.append({instrument, Periods::rawValue(period) + StockAdjustmentModes::rawValue(mode)});
             return answer(historyCalls.last().reply, token);
@@ -72,17 +74,17 @@ public:
         return s;
     }
 
-    // Beijing time "yyyy-MM-dd HH:mm:ss"; only the wall clock moves, as when the user sets it.
+    // Beijing time "yyyy-MM-dd HH:mm:ss". Sets the wall clock only, as the user or NTP would.
     void setNow(const QString &stamp) { now = *FixedDate::parseStamp(stamp, FixedDate::shanghai()); }
-    // Time passes: both clocks move.
+    // Time passing: both clocks move.
     void advance(double seconds)
     {
-        const auto step = std::chrono::milliseconds(qint64(seconds * 1000));
+        const auto step = std::chrono::milliseconds(std::llround(seconds * 1000));
         now = now.addMSecs(step.count());
         steadyNow += step;
     }
     // The steady instant `seconds` from now.
-    SteadyTime steadyIn(double seconds) const { return steadyNow + std::chrono::milliseconds(qint64(seconds * 1000)); }
+    SteadyTime steadyIn(double seconds) const { return steadyNow + std::chrono::milliseconds(std::llround(seconds * 1000)); }
 
     // Lets answered loads run on until nothing is left to do.
     static void settle()
@@ -92,7 +94,7 @@ public:
     }
 
     QDateTime now = *FixedDate::parseStamp(QStringLiteral("2024-05-08 10:00:00"), FixedDate::shanghai());
-    SteadyTime steadyNow = SteadyTime(std::chrono::hours(1000));
+    SteadyTime steadyNow;
     QList<Call<ContractHistoryData>> historyCalls;
     QList<Call<IntradaySeries>> intradayCalls;
     QList<Call<QList<DailyReference>>> referenceCalls;
