@@ -46,6 +46,9 @@ public:
     // and the built-in snapshot.
     static std::unique_ptr<SharedCatalogClient> deployed(SettingsStore &preferences);
 
+    // Both a catalog address and a publisher key are set: without either, no update can succeed.
+    bool configured() const { return !m_base.isEmpty() && !m_key.isEmpty(); }
+
     // A shared catalog that passed every check, after making sure it is current. Unforced,
     // it asks nothing within 3600 s of the last successful update. Failures leave the
     // client unchanged: "共享目录服务暂不可用", the manifest's and the file's checks,

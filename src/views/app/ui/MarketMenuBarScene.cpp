@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <algorithm>
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,12 +16,15 @@ MarketMenuBarScene::MarketMenuBarScene(MarketStore &store, AppUpdates &updates, 
     : QObject(parent), m_store(store), m_updates(updates), m_settings(store),
       m_trayIcon(QIcon(QStringLiteral(":/AppIcon.png")))
 {
-    // The label reads many of the store's fields; any change of the store redraws it.
-    const QMetaMethod refresh = metaObject()->method(metaObject()->indexOfSlot("refreshLabel()"));
-    const QMetaObject &storeMeta = *store.metaObject();
-    for (int i = storeMeta.methodOffset(); i < storeMeta.methodCount(); ++i)
-        if (storeMeta.method(i).methodType() == QMetaMethod::Signal)
-            connect(&store, storeMeta.method(i), this, refresh);
+    // What the ticker shows: its instrument, that one's quote and its change.
+    for (const auto changed :
+         {&MarketStore::selectedInstrumentChanged, &MarketStore::benchmarkSymbolsChanged,
+          &MarketStore::favoritesChanged, &MarketStore::favoriteOrderChanged, &MarketStore::menuBarRotatesChanged,
+          &MarketStore::menuBarSymbolChanged, &MarketStore::menuBarExcludedChanged,
+          &MarketStore::menuBarRotationSymbolChanged, &MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged,
+          &MarketStore::changeBasisChanged, &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged,
+          &MarketStore::overseasDayChanged})
+        connect(&store, changed, this, &MarketMenuBarScene::refreshLabel);
     connect(&m_settings, &MarketMenuSettings::visibleChanged, this,
             [this] { m_trayIcon.setVisible(m_settings.visible()); });
     connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

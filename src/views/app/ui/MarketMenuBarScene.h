@@ -28,10 +28,8 @@ public:
     // change reaches the stored setting.
     void insertionChanged(bool inserted);
 
-private slots:
-    void refreshLabel();
-
 private:
+    void refreshLabel();
     void togglePanel();
 
     MarketStore &m_store;

@@ -51,9 +51,7 @@ MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnviro
     m_layout->addWidget(new TerminalDivider(false, this));
     m_layout->addLayout(content, 1);
 
-    for (const auto changed : {&MarketStore::selectedChanged, &MarketStore::instrumentsChanged,
-                               &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
-        connect(&m_store, changed, this, &MarketView::showSelection);
+    connect(&m_store, &MarketStore::selectedInstrumentChanged, this, &MarketView::showSelection);
     connect(m_state, &MarketViewState::showMASettingsChanged, this, &MarketView::followMASettings);
     showSelection();
 }
