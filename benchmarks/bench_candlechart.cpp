@@ -1,5 +1,7 @@
+#include "ManualFrames.h"
 #include "QtBenchmarkMain.h"
 #include "market/series/Candle.h"
+#include "views/charts/CandleChartModel.h"
 #include "views/charts/CandlePlotPainter.h"
 #include "views/charts/ChartPreparation.h"
 
@@ -106,6 +108,30 @@ BENCHMARK(fullWindowRepaint)
     ->Args({2000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The pointer moving over the full-screen chart: one hover event over 240 of 2000 candles with
+// MA5, MA10, MA20 and volume. The window's geometry is computed once before, never per event:
+// the "frames" counter says how many times it was computed during the run.
+void hover(benchmark::State &state)
+{
+    ManualFrames frames;
+    CandleChartInputs inputs;
+    inputs.candles = history(2000);
+    inputs.maSettings[1] = {1, 10, true};
+    inputs.maSettings[2] = {2, 20, true};
+    CandleChartModel model(inputs, frames.timer());
+    model.setPlotSize(QSizeF(1600, 900));
+    const double width = model.geometry().w;
+    const int before = model.framesComputed();
+    double x = 0;
+    for (auto _ : state) {
+        model.hover(x);
+        x = x + 7.3 < width ? x + 7.3 : 0;
+    }
+    frames.fire();
+    state.counters["frames"] = model.framesComputed() - before;
+}
+BENCHMARK(hover)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
