@@ -11,6 +11,7 @@
 #include "sources/catalog/CatalogGroups.h"
 #include "sources/catalog/CatalogLoaders.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -141,6 +142,9 @@ signals:
     void usProgressChanged();
     void updatedChanged();
     void retryAtChanged();
+    // Search keys computed in the background have landed: `results` may now find rows that
+    // searches made meanwhile, which matched those rows without their Latin letters, left out.
+    void searchKeysChanged();
 
 private:
     // The memo key of a search.
@@ -173,11 +177,25 @@ private:
     // Construction and the merged rows.
     void readCache();
     void mergeBundled(const std::optional<BundledCatalog> &bundled);
+    // The merged rows of `groups` against the rows listed now; any thread.
+    struct Rebuilt
+    {
+        QList<CatalogEntry> rows;
+        bool unchanged = true;
+        // Rows new or different: their keys are to compute.
+        QList<CatalogEntry> changed;
+        // Symbols no longer listed.
+        QStringList removed;
+    };
+    static Rebuilt rebuilt(const CatalogGroups &groups, const QList<CatalogEntry> &current);
     void rebuild();
+    void adopt(Rebuilt rebuilt);
     void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
     const CatalogEntry *row(const QString &symbol) const;
+    static QByteArray encodedCache(const CatalogGroups &groups, const OptionalTime &updated, bool sharedSource);
     void persist();
+    void write(const QByteArray &cache);
     static void validate(const QList<CatalogEntry> &rows);
 
     // Failures and their texts.
@@ -189,7 +207,7 @@ private:
     QCoro::Task<void> runPass(std::shared_ptr<SharedOutcome<void>> flight, bool retryOnly);
     QCoro::Task<void> performRefresh(bool retryOnly, CancelToken life);
     QCoro::Task<void> refreshShared(CancelToken life);
-    void acceptSnapshot(const BundledCatalog &snapshot);
+    QCoro::Task<void> acceptSnapshot(BundledCatalog snapshot, CancelToken life);
     void scheduleRetry();
     void cancelRetry();
     QCoro::Task<void> retryAfter(std::chrono::milliseconds delay, CancelToken token);
