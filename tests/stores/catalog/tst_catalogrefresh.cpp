@@ -452,7 +452,6 @@ private slots:
         QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(fixture.sleeps.pending().isEmpty());
     }
-
 };
 
 QTEST_GUILESS_MAIN(CatalogRefreshTest)

@@ -51,6 +51,7 @@ public:
     }
 
     // The store's own state and steps that other parts of the store drive.
+    QStringList watchedSymbols() const { return store.watchedSymbols(); }
     void setRecovering(bool recovering) { store.m_recoveringQuotes = recovering; }
     const QString &chartKey() const { return store.m_chartKey; }
     const std::optional<ContractHistoryData> &historyData() const { return store.m_historyData; }

@@ -1,7 +1,7 @@
 #include "views/app/ui/MarketView.h"
 
 #include "stores/market/MarketStore.h"
-#include "views/app/MarketFavorites.h"
+#include "views/instrument/MarketFavorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/MarketViewTasks.h"
 #include "views/app/ui/BenchmarkStrip.h"
