@@ -60,8 +60,10 @@ CatalogStore::CatalogStore(SettingsStore &preferences, SharedCatalogClient &shar
         m_loaders = std::move(*options.loaders);
     } else {
         m_loaders = CatalogLoaders::reading(shared);
-        if (!m_remoteLoader)
+        if (!m_remoteLoader) {
             m_remoteLoader = [client = &shared](CancelToken token) { return client->refresh(true, std::move(token)); };
+            m_refreshes = shared.configured();
+        }
     }
 
     readCache();

@@ -97,6 +97,10 @@ public:
     const OptionalTime &updated() const { return m_updated; }
     // When the scheduled automatic retry fires.
     const OptionalTime &retryAt() const { return m_retryAt; }
+    // False when the store reads the shared catalog and that has no host or no key: a service
+    // not configured is not failing, so the store then serves the built-in catalog and its
+    // cache and never refreshes.
+    bool refreshes() const { return m_refreshes; }
 
     // The rows of each directory, as received.
     const CatalogGroups &groups() const { return m_groups; }
@@ -225,6 +229,7 @@ private:
     CatalogLoaders m_loaders;
     Options::RemoteLoader m_remoteLoader;
     QPointer<MainContractsStore> m_mainContracts;
+    bool m_refreshes = true;
     double m_retryBase;
     double m_checkInterval;
     Clock m_clock;

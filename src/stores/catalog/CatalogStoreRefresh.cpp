@@ -20,6 +20,8 @@ std::chrono::milliseconds milliseconds(double seconds)
 
 QCoro::Task<void> CatalogStore::loadIfNeeded(CancelToken token)
 {
+    if (!m_refreshes)
+        co_return;
     if (m_remoteLoader && !m_periodicCheck) {
         m_periodicCheck.emplace(m_life.token());
         checkPeriodically(m_periodicCheck->token());
@@ -50,6 +52,8 @@ QCoro::Task<void> CatalogStore::coordinatedRefresh(QPointer<CatalogStore> store)
 
 QCoro::Task<void> CatalogStore::runRefresh(bool retryOnly, CancelToken token)
 {
+    if (!m_refreshes)
+        co_return;
     if (const auto running = m_refresh) {
         co_await running->wait(token);
         co_return;

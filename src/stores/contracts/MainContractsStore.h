@@ -3,6 +3,7 @@
 #include "market/instruments/CatalogEntry.h"
 #include "market/instruments/MainContractMatch.h"
 #include "platform/Clock.h"
+#include "platform/SettingsStore.h"
 #include "sources/catalog/BundledCatalog.h"
 #include "sources/catalog/SharedMainContracts.h"
 
@@ -17,11 +18,10 @@
 #include <functional>
 #include <optional>
 
-class SettingsStore;
-
 // The futures main-contract directory: per catalog node, the main contract of each product,
-// as the shared catalog names it. It downloads nothing: the catalog store lets it check each
-// shared snapshot's section before accepting the snapshot and then hands the section over.
+// as the shared catalog names it, and the user's order of the products. It downloads nothing:
+// it starts from its cache "mainContracts.v3", and the catalog store lets it check each shared
+// snapshot's section before accepting the snapshot and then hands the section over.
 // A property signals on every assignment. Main thread only.
 class MainContractsStore final : public QObject
 {
@@ -37,8 +37,11 @@ public:
     Q_PROPERTY(QStringList errors READ errors NOTIFY errorsChanged)
     Q_PROPERTY(OptionalTime updated READ updated NOTIFY updatedChanged)
     Q_PROPERTY(QSet<QString> unverifiedSymbols READ unverifiedSymbols NOTIFY unverifiedSymbolsChanged)
+    Q_PROPERTY(QStringList productOrder READ productOrder NOTIFY productOrderChanged)
 
-    // `preferences` must outlive the store; `clock` dates the checks of a section.
+    // Reads the saved product order and the cached directory; a cache that does not decode is
+    // ignored. Writes nothing. `preferences` must outlive the store; `clock` dates the checks
+    // of a section.
     explicit MainContractsStore(SettingsStore &preferences, Clock clock = systemClock(), QObject *parent = nullptr);
 
     // One entry per symbol, by market order, then by symbol.
@@ -47,6 +50,22 @@ public:
     const OptionalTime &updated() const { return m_updated; }
     const QSet<QString> &unverifiedSymbols() const { return m_unverifiedSymbols; }
     const Groups &groups() const { return m_groups; }
+    // Product keys as the user arranged them; keys of products no longer listed stay.
+    const QStringList &productOrder() const { return m_productOrder; }
+
+    // The entry's market, ":" and the product letters of its code, case kept ("上期所:RB").
+    static QString productKey(const CatalogEntry &entry);
+    // `entries` by product: the saved order first, the other products by futures sector.
+    QList<CatalogEntry> orderedEntries() const;
+    // The domestic delivery contracts among the entries ("nf_"), which other views mark.
+    QSet<QString> mainContractSymbols() const;
+
+    // Puts the source's product before the target's (after it when `after`) among the products
+    // of `visible`; hidden products keep their places. When the order changed, the whole order
+    // is saved under "mainContracts.productOrder.v1".
+    void move(const CatalogEntry &source, const CatalogEntry &target, const QList<CatalogEntry> &visible, bool after);
+    // Back to the sector order; saves an empty order.
+    void resetOrder();
 
     // Keeps the action through which this store has the catalog refreshed, replacing an earlier one.
     void coordinateRefresh(Refresh refresh) { m_coordinatedRefresh = std::move(refresh); }
@@ -65,6 +84,7 @@ signals:
     void errorsChanged();
     void updatedChanged();
     void unverifiedSymbolsChanged();
+    void productOrderChanged();
 
 private:
     template <typename T>
@@ -75,7 +95,10 @@ private:
     }
 
     void rebuild();
+    // The saved order, then every other product by sector, each key once.
+    QStringList completeProductOrder() const;
     void persist();
+    void write(const QString &key, const SettingsStore::Value &value);
 
     SettingsStore &m_preferences;
     Clock m_clock;
@@ -86,4 +109,5 @@ private:
     QStringList m_errors;
     OptionalTime m_updated;
     QSet<QString> m_unverifiedSymbols;
+    QStringList m_productOrder;
 };

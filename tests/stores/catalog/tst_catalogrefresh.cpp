@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "CatalogStoreFixture.h"
+#include "market/quotes/MarketError.h"
 #include "platform/ReferenceDate.h"
 #include "stores/contracts/MainContractsStore.h"
 
@@ -105,6 +106,49 @@ class CatalogRefreshTest : public QObject
     }
 
 private slots:
+    void aSharedCatalogWithoutHostOrKeyIsNeverRefreshed_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("refreshes");
+        const QString base = QStringLiteral("https://catalog.example/updates/catalog/");
+        const QString key = QString(43, u'A') + u'=';
+        QTest::newRow("neither") << QString() << QString() << false;
+        QTest::newRow("no host") << QString() << key << false;
+        QTest::newRow("no key") << base << QString() << false;
+        QTest::newRow("both") << base << key << true;
+    }
+
+    void aSharedCatalogWithoutHostOrKeyIsNeverRefreshed()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, key);
+        QFETCH(bool, refreshes);
+        CatalogStoreFixture fixture;
+        int fetches = 0;
+        const auto unreachable = [&fetches](QUrl, CancelToken) -> QCoro::Task<QByteArray> {
+            ++fetches;
+            throw MarketError(QStringLiteral("共享目录服务暂不可用"));
+            co_return {};
+        };
+        SharedCatalogClient client(*fixture.preferences, base, key, std::nullopt, unreachable);
+        CatalogStoreOptions options = fixture.options();
+        options.bundled = snapshot(held, {{QStringLiteral("sh_a"), {pufa}}});
+        CatalogStore store(*fixture.preferences, client, std::move(options));
+        awaited(store.loadIfNeeded());
+        awaited(store.refresh());
+
+        QCOMPARE(store.refreshes(), refreshes);
+        QCOMPARE(fetches > 0, refreshes);
+        QCOMPARE(store.errors().isEmpty(), !refreshes);
+        QCOMPARE(store.statusMessage().has_value(), refreshes);
+        QCOMPARE(store.retryAt().has_value(), refreshes);
+        QCOMPARE(fixture.sleeps.pending().isEmpty(), !refreshes);
+        // The built-in catalog is served either way.
+        QVERIFY(std::any_of(store.entries().cbegin(), store.entries().cend(),
+                            [](const CatalogEntry &row) { return row.instrument.symbol == pufa.instrument.symbol; }));
+    }
+
     void concurrentRefreshesMakeOneCallAndOneRetry()
     {
         CatalogStoreFixture fixture;
@@ -407,15 +451,6 @@ private slots:
         spin();
         QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(fixture.sleeps.pending().isEmpty());
-    }
-
-    void outOfTheBoxEveryRefreshFailsAndRetries()
-    {
-        CatalogStoreFixture fixture;
-        const auto store = fixture.make(fixture.options());
-        awaited(store->refresh());
-        QCOMPARE(store->errors(), QStringList{"共享品种目录：共享目录服务暂不可用"});
-        QCOMPARE(fixture.sleeps.pending(), QList<double>{5});
     }
 };
 
