@@ -13,7 +13,7 @@
 
 // The market store's neighbours as fakes: chart, reference and limit loads and sleeps wait
 // until the test answers them, overseas references and ready daily references answer at
-// once, and the clock stands still until the test moves it.
+// once, and the clocks stand still until the test moves them.
 class FakeMarketServices
 {
 public:
@@ -83,6 +83,8 @@ public:
         now = now.addMSecs(step.count());
         steadyNow += step;
     }
+    // The steady instant `seconds` from now.
+    SteadyTime steadyIn(double seconds) const { return steadyNow + std::chrono::milliseconds(std::llround(seconds * 1000)); }
 
     // Lets answered loads run on until nothing is left to do.
     static void settle()
