@@ -43,6 +43,7 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
         SteadyTime nextFullLoad = SteadyTime::min();
         while (!token.isCancelled()) {
             const QDateTime started = services.clock();
+            const SteadyTime startedSteady = services.steadyClock();
             if (store.canLoadCharts()) {
                 const Step step = nextStep(chart.intradayMode(), chart.candles().isEmpty(), services.steadyClock(),
                                            nextFullLoad);
@@ -56,7 +57,9 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
                 }
                 chart.apply(panelQuote(store, symbol));
             }
-            co_await services.sleep(milliseconds(LiveRefreshCadence::delay(started, services.clock())), token);
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(services.steadyClock() - startedSteady);
+            co_await services.sleep(milliseconds(LiveRefreshCadence::delay(started, elapsed)), token);
         }
     } catch (const Cancelled &) {
     }

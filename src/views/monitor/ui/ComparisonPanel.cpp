@@ -84,6 +84,8 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, cons
     footerRow->addWidget(m_time);
     m_column->addWidget(m_footer);
 
+    // The chart takes the new quote before the panel redraws with it.
+    connect(&store, &MarketStore::quotesChanged, this, &ComparisonPanel::followQuote);
     for (const auto signal :
          {&MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged, &MarketStore::changeBasisChanged,
           &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged, &MarketStore::overseasDayChanged,
@@ -93,7 +95,6 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, cons
           &MarketStore::maSettingsChanged, &MarketStore::indicatorSettingsChanged,
           &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &ComparisonPanel::refresh);
-    connect(&store, &MarketStore::quotesChanged, this, &ComparisonPanel::followQuote);
     for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged,
                               &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &ComparisonPanel::followLoopKey);

@@ -12,6 +12,7 @@
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/ui/CandleChart.h"
 #include "views/charts/ui/ChartPlaceholder.h"
+#include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/charts/ui/TerminalChartToolbar.h"
 #include "views/monitor/ui/CompactQuoteHeader.h"
 #include "views/monitor/ui/ComparisonPanel.h"
@@ -230,6 +231,24 @@ private slots:
         for (int tab = 1; tab <= 3; ++tab)
             QVERIFY(!tabs[tab]->isEnabled());
         QVERIFY(tabs[0]->isEnabled() && tabs[4]->isEnabled());
+    }
+
+    void theIndicatorParametersOpenAsOneWindowModalSheet()
+    {
+        Window w;
+        auto panel = w.make(moutai);
+        panel->show();
+        auto *menu = panel->toolbar()->findChild<MainIndicatorMenu *>();
+        QVERIFY(menu);
+        menu->parametersAction()->trigger();
+        QPointer<MASettingsView> sheet = panel->maSettings();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        menu->parametersAction()->trigger();
+        QCOMPARE(panel->maSettings(), sheet.data());
+        sheet->reject();
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!panel->maSettings());
     }
 
     void anOverseasFutureWithoutVolumeHasNoVolumePane()
