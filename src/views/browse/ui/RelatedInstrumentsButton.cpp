@@ -2,7 +2,8 @@
 
 #include "views/theme/ui/TerminalControlLabel.h"
 
-RelatedInstrumentsButton::RelatedInstrumentsButton(MarketStore &, CatalogStore &, const Instrument &, bool, bool,
+RelatedInstrumentsButton::RelatedInstrumentsButton(MarketStore &, CatalogStore &, MainContractsStore &,
+                                                   std::function<void(const QString &)>, const Instrument &, bool, bool,
                                                    const std::optional<QString> &, int, QWidget *parent)
     : TerminalButton(new TerminalControlLabel, parent)
 {

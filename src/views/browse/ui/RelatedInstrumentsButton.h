@@ -4,9 +4,11 @@
 #include "views/theme/ui/TerminalButton.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class CatalogStore;
+class MainContractsStore;
 class MarketStore;
 
 // The "关联标的" menu of one instrument: view, jump to and manage its related instruments.
@@ -16,7 +18,8 @@ class RelatedInstrumentsButton : public TerminalButton
     Q_OBJECT
 
 public:
-    RelatedInstrumentsButton(MarketStore &store, CatalogStore &catalog, const Instrument &instrument,
+    RelatedInstrumentsButton(MarketStore &store, CatalogStore &catalog, MainContractsStore &mainContracts,
+                             std::function<void(const QString &id)> openWindow, const Instrument &instrument,
                              bool compact = false, bool glassStyle = false,
                              const std::optional<QString> &widgetName = std::nullopt, int widgetWidth = 76,
                              QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
+#include "stores/contracts/MainContractsStore.h"
 #include "views/instrument/Favorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/ui/DetailChartColumn.h"
@@ -77,9 +78,10 @@ struct Window
     MarketViewState state{f.store, *f.preferences};
     SharedCatalogClient shared{*f.preferences, QString(), QString(), std::nullopt};
     CatalogStore catalog{*f.preferences, shared, noCatalog()};
+    MainContractsStore mainContracts{*f.preferences};
     NoFavorites favorites;
     QStringList opened;
-    QuoteDetailPane pane{state, catalog, favorites, [this](const QString &id) { opened.append(id); }};
+    QuoteDetailPane pane{state, catalog, mainContracts, favorites, [this](const QString &id) { opened.append(id); }};
 };
 
 } // namespace
