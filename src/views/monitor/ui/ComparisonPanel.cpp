@@ -31,8 +31,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, const Instrument &instrument,
-                                 Options options, ChartPeriodCommand &periodCommand,
+ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, MainContractsStore &mainContracts,
+                                 const Instrument &instrument, Options options, ChartPeriodCommand &periodCommand,
                                  std::function<void(const QString &)> openWindow, MarketServices services,
                                  QWidget *parent)
     : QWidget(parent),
@@ -57,7 +57,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, cons
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    m_actions = new InstrumentActions({store, catalog, *m_favorites, m_openWindow}, instrument,
+    m_actions = new InstrumentActions({store, catalog, mainContracts, *m_favorites, m_openWindow}, instrument,
                                       m_options.showProductComparison);
     if (m_options.compactQuoteAtTop) {
         m_compactHeader = new CompactQuoteHeader(store, instrument, m_actions, m_openWindow);

@@ -22,6 +22,7 @@ class ChartPeriodCommand;
 class ComparisonChartStore;
 class CompactQuoteHeader;
 class Favorites;
+class MainContractsStore;
 class MarketStore;
 class QLabel;
 class QVBoxLayout;
@@ -52,7 +53,8 @@ public:
 
     // The stores and the command must outlive the panel. `services` gives the chart store its
     // loads and the reload loop its clocks and sleep.
-    ComparisonPanel(MarketStore &store, CatalogStore &catalog, const Instrument &instrument, Options options,
+    ComparisonPanel(MarketStore &store, CatalogStore &catalog, MainContractsStore &mainContracts,
+                    const Instrument &instrument, Options options,
                     ChartPeriodCommand &periodCommand, std::function<void(const QString &id)> openWindow,
                     MarketServices services = {}, QWidget *parent = nullptr);
     ~ComparisonPanel() override;

@@ -21,7 +21,8 @@ InstrumentActions::InstrumentActions(const Context &context, const Instrument &i
         row->addWidget(m_productComparison, 0, Qt::AlignVCenter);
     }
     row->addWidget(new InstrumentFavoriteButton(context.favorites, instrument, true), 0, Qt::AlignVCenter);
-    row->addWidget(new RelatedInstrumentsButton(context.store, context.catalog, instrument, true, false), 0,
+    row->addWidget(new RelatedInstrumentsButton(context.store, context.catalog, context.mainContracts,
+                                                context.openWindow, instrument, true, false), 0,
                    Qt::AlignVCenter);
 
     auto *face = new TerminalControlLabel;

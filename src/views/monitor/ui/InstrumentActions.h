@@ -7,6 +7,7 @@
 
 class CatalogStore;
 class Favorites;
+class MainContractsStore;
 class MarketStore;
 class TerminalButton;
 
@@ -21,6 +22,7 @@ public:
     {
         MarketStore &store;
         CatalogStore &catalog;
+        MainContractsStore &mainContracts;
         Favorites &favorites;
         std::function<void(const QString &id)> openWindow;
     };

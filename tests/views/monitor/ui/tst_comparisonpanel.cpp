@@ -8,6 +8,7 @@
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
+#include "stores/contracts/MainContractsStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/ui/CandleChart.h"
@@ -68,7 +69,7 @@ struct Window
     std::unique_ptr<ComparisonPanel> make(const Instrument &instrument, ComparisonPanel::Options options = compact())
     {
         auto panel = std::make_unique<ComparisonPanel>(
-            f.store, catalog, instrument, std::move(options), command,
+            f.store, catalog, mainContracts, instrument, std::move(options), command,
             [this](const QString &id) { opened.append(id); }, fake.services());
         panel->resize(900, 520);
         return panel;
@@ -88,6 +89,7 @@ struct Window
     MarketStoreFixture f{fake.services()};
     SharedCatalogClient shared{*f.preferences, QString(), QString(), std::nullopt};
     CatalogStore catalog{*f.preferences, shared, noCatalog()};
+    MainContractsStore mainContracts{*f.preferences};
     ChartPeriodCommand command;
     QStringList opened;
 };
