@@ -6,15 +6,13 @@
 #include "views/app/SelectedQuoteSignals.h"
 #include "views/charts/ui/CandleChart.h"
 #include "views/charts/ui/ChartPlaceholder.h"
-#include "views/charts/ui/ChartVolumeMenu.h"
+#include "views/charts/ui/ChartToolbarOptions.h"
 #include "views/charts/ui/IntradayChart.h"
-#include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/charts/ui/TerminalChartToolbar.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -65,12 +63,7 @@ void DetailChartColumn::showToolbar()
     if (wanted == m_toolbarFor)
         return;
     m_toolbarFor = wanted;
-    auto *options = new QWidget;
-    auto *row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new MainIndicatorMenu(store, false, [this] { m_state.setShowMASettings(true); }));
-    row->addWidget(new ChartVolumeMenu(store, false));
+    QWidget *options = chartToolbarOptions(store, false, [this] { m_state.setShowMASettings(true); });
     const auto select = [&store](Period period, bool intraday) {
         store.setShowIntraday(intraday);
         store.setPeriod(period);

@@ -6,10 +6,9 @@
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/ui/CandleChart.h"
 #include "views/charts/ui/ChartPlaceholder.h"
-#include "views/charts/ui/ChartVolumeMenu.h"
+#include "views/charts/ui/ChartToolbarOptions.h"
 #include "views/charts/ui/IntradayChart.h"
 #include "views/charts/ui/MASettingsView.h"
-#include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/charts/ui/TerminalChartToolbar.h"
 #include "views/instrument/MarketFavorites.h"
 #include "views/monitor/ComparisonPanelTexts.h"
@@ -212,12 +211,7 @@ void ComparisonPanel::showToolbar()
     if (wanted == m_toolbarFor)
         return;
     m_toolbarFor = wanted;
-    auto *options = new QWidget;
-    auto *row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(new MainIndicatorMenu(m_store, true, [this] { openMASettings(); }));
-    row->addWidget(new ChartVolumeMenu(m_store, true));
+    QWidget *options = chartToolbarOptions(m_store, true, [this] { openMASettings(); });
     // The old toolbar may be the one being clicked.
     retireWidget(m_toolbar);
     m_toolbar = new TerminalChartToolbar(std::get<0>(wanted), std::get<1>(wanted), !m_instrument.hkStock(),
