@@ -1,8 +1,24 @@
+#include "platform/LatinForm.h"
 #include "stores/catalog/CatalogSearch.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The kept readings must give what the transform gives for the whole text, on every name
+// measured and on the names' stems the contract keys read too.
+bool sameLatinFormsAsTheTransform(const QList<CatalogEntry> &rows)
+{
+    for (const CatalogEntry &row : rows) {
+        QString stem = row.instrument.name;
+        while (!stem.isEmpty() && stem.back().isDigit())
+            stem.chop(1);
+        for (const QString &text : {row.instrument.name, stem})
+            if (LatinForm::of(text) != LatinForm::transliterated(text))
+                return false;
+    }
+    return true;
+}
 
 // 30,000 A-share-like rows named by 3 to 6 characters common in company names.
 QList<CatalogEntry> stockRows()
@@ -28,12 +44,39 @@ void BM_SearchKeysOf30000Rows(benchmark::State &state)
 {
     const QList<CatalogEntry> rows = stockRows();
     CatalogSearch::searchKey(rows.first()); // the transform's one-time start
+    if (!sameLatinFormsAsTheTransform(rows))
+        state.SkipWithError("a Latin form differs from the transform's");
     for (auto _ : state)
         for (const CatalogEntry &row : rows)
             benchmark::DoNotOptimize(CatalogSearch::searchKey(row));
     state.SetItemsProcessed(state.iterations() * rows.size());
 }
 BENCHMARK(BM_SearchKeysOf30000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keys while the readings are made: 30,000 names of 3,500 characters met for the first time
+// in the process, as a real catalog's first keys after start. Once: the readings are kept.
+void BM_SearchKeysOf30000RowsOfNewCharacters(benchmark::State &state)
+{
+    QList<CatalogEntry> rows;
+    quint32 seed = 54321;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 30'000; ++i) {
+        QString name;
+        const int length = 3 + int(next() >> 16) % 4;
+        for (int k = 0; k < length; ++k)
+            name += QChar(char16_t(0x5000 + (i * 7 + k * 13 + int(next() >> 16) % 7) % 3'500));
+        rows.append(CatalogEntry{Instrument{QStringLiteral("sz%1").arg(i + 1, 6, 10, QChar(u'0')), name},
+                                 QStringLiteral("深市 A 股"), QStringLiteral("股票")});
+    }
+    CatalogSearch::searchKey(CatalogEntry{Instrument{QStringLiteral("sh600000"), QStringLiteral("启动")}, {}, {}});
+    for (auto _ : state)
+        for (const CatalogEntry &row : rows)
+            benchmark::DoNotOptimize(CatalogSearch::searchKey(row));
+    if (!sameLatinFormsAsTheTransform(rows))
+        state.SkipWithError("a Latin form differs from the transform's");
+    state.SetItemsProcessed(state.iterations() * rows.size());
+}
+BENCHMARK(BM_SearchKeysOf30000RowsOfNewCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Contract rows transliterate twice: the name and its stem.
 void BM_SearchKeysOfContracts(benchmark::State &state)
@@ -54,6 +97,8 @@ void BM_SearchKeysOfContracts(benchmark::State &state)
                 QStringLiteral("上期所"), QStringLiteral("月份合约")});
         }
     CatalogSearch::searchKey(rows.first());
+    if (!sameLatinFormsAsTheTransform(rows))
+        state.SkipWithError("a Latin form differs from the transform's");
     for (auto _ : state)
         for (const CatalogEntry &row : rows)
             benchmark::DoNotOptimize(CatalogSearch::searchKey(row));

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 #include "stores/app/AppChannel.h"
 #include "views/app/AppStores.h"
+#include "views/app/SettingsOpenFailure.h"
 #include "views/app/ui/OrvelMarketApp.h"
 #include "views/theme/TerminalPalette.h"
 
@@ -17,11 +18,13 @@ int main(int argc, char *argv[])
     QApplication::setPalette(terminalPalette());
 
     std::unique_ptr<SettingsStore> preferences;
+    const QString settingsPath = AppChannel::settingsPath(AppChannel::isDevelopment());
     try {
-        preferences = SettingsStore::open(AppChannel::settingsPath(AppChannel::isDevelopment()));
+        preferences = SettingsStore::open(settingsPath);
     } catch (const SettingsStoreError &error) {
-        QMessageBox::critical(nullptr, AppChannel::name(),
-                              QStringLiteral("无法打开设置文件：%1").arg(QString::fromStdString(error.what())));
+        QMessageBox dialog(QMessageBox::Critical, AppChannel::name(), settingsOpenFailureText(settingsPath, error));
+        dialog.setTextFormat(Qt::PlainText);
+        dialog.exec();
         return 1;
     }
     StandardAppStores stores(*preferences);

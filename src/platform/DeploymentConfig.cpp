@@ -1,6 +1,7 @@
 #include "platform/DeploymentConfig.h"
 
 #include <QDir>
+#include <QDebug>
 #include <QFile>
 #include <QStandardPaths>
 #include <optional>
@@ -69,7 +70,24 @@ QString DeploymentConfig::baseAddress(const QString &key) const
     QString address = value(key);
     while (address.endsWith(u'/'))
         address.chop(1);
-    return address;
+    if (address.isEmpty() || isSecureAddress(QUrl(address, QUrl::StrictMode)))
+        return address;
+    if (!m_refused.contains(key)) {
+        m_refused.insert(key);
+        qWarning().noquote() << QStringLiteral("Deployment setting %1 ignored: only https, or http to this machine").arg(key);
+    }
+    return {};
+}
+
+bool DeploymentConfig::isSecureAddress(const QUrl &address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    if (address.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = address.host();
+    return address.scheme() == QLatin1String("http")
+           && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
 }
 
 void DeploymentConfig::overrideWith(const DeploymentConfig &other)

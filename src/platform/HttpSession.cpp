@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +39,49 @@ bool shorterThanAnnounced(const QNetworkReply &reply, qsizetype received)
     return ok && received < announced;
 }
 
+QString interruptedText()
+{
+    return QStringLiteral("网络连接中断");
+}
+
+QString timeoutText()
+{
+    return QStringLiteral("请求超时。");
+}
+
+NetworkError tooLargeError()
+{
+    return NetworkError(QStringLiteral("应答数据过大"), NetworkError::Cause::tooLarge);
+}
+
+// The user's text for a failed transfer, by class; Qt's own text is English.
+QString transportText(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return interruptedText();
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return timeoutText();
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("安全连接失败");
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("无法连接服务器");
+    default:
+        return QStringLiteral("服务器应答异常");
+    }
+}
+
 } // namespace
 
 std::optional<QByteArray> HttpResponse::header(QByteArrayView name) const
@@ -49,7 +93,12 @@ std::optional<QByteArray> HttpResponse::header(QByteArrayView name) const
 }
 
 NetworkError::NetworkError(QString message, bool timedOut)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_timedOut(timedOut)
+    : NetworkError(std::move(message), timedOut ? Cause::timedOut : Cause::failed)
+{
+}
+
+NetworkError::NetworkError(QString message, Cause cause)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_cause(cause)
 {
 }
 
@@ -96,23 +145,30 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     QObject::connect(reply, &QNetworkReply::finished, [finished] { finished->resume(); });
     QObject::connect(reply, &QObject::destroyed, [finished] { finished->cancel(); });
 
-    // Refused while it arrives: an endless answer is never buffered whole.
-    bool tooLarge = false;
-    QObject capGuard; // drops the connections below with this frame
-    if (const auto cap = request.maxBodyBytes) {
-        const auto abortOver = [reply, cap = *cap, &tooLarge](qint64 bytes) {
-            if (bytes > cap && reply && !tooLarge) {
-                tooLarge = true;
-                reply->abort();
-            }
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &capGuard, [reply, abortOver] {
-            if (reply)
-                abortOver(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &capGuard,
-                         [abortOver](qint64 received, qint64) { abortOver(received); });
-    }
+    // Both limits act while the answer arrives: an endless answer is never buffered whole.
+    enum class Overrun { none, size, time };
+    Overrun overrun = Overrun::none;
+    QObject limitGuard; // drops the connections below with this frame
+    const auto abortFor = [reply, &overrun](Overrun cause) {
+        if (reply && overrun == Overrun::none) {
+            overrun = cause;
+            reply->abort();
+        }
+    };
+    const auto checkSize = [abortFor, cap = request.maxBodyBytes](qint64 bytes) {
+        if (bytes > cap)
+            abortFor(Overrun::size);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &limitGuard, [reply, checkSize] {
+        if (reply)
+            checkSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &limitGuard,
+                     [checkSize](qint64 received, qint64) { checkSize(received); });
+    QTimer wholeTransfer;
+    wholeTransfer.setSingleShot(true);
+    QObject::connect(&wholeTransfer, &QTimer::timeout, &limitGuard, [abortFor] { abortFor(Overrun::time); });
+    wholeTransfer.start(request.transferLimit);
 
     const auto registration = token.onCancel([reply] {
         if (reply) {
@@ -130,18 +186,20 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     if (!reply || !self || reply->property("cancelled").toBool() || token.isCancelled())
         throw Cancelled();
 
+    // Nothing of an answer past a limit is used, not even its status.
+    if (overrun == Overrun::size)
+        throw tooLargeError();
+    if (overrun == Overrun::time)
+        throw NetworkError(timeoutText(), NetworkError::Cause::timedOut);
+
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     HttpResponse response;
     response.status = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    if (tooLarge) {
-        response.bodyTooLarge = true;
-        co_return response;
-    }
     const QNetworkReply::NetworkError error = reply->error();
-    // Every other abort (cancellation, the size cap) is marked above: this is the time-out.
+    // Every other abort (cancellation, the limits) is marked above: this is the silence limit.
     if (error == QNetworkReply::OperationCanceledError)
-        throw NetworkError(QStringLiteral("请求超时。"), true);
+        throw NetworkError(timeoutText(), NetworkError::Cause::timedOut);
     response.body = reply->readAll();
     // An error status is still an answer, and so is a redirect Qt could not follow; a transfer
     // that broke off after the head (closed early, reset, a body shorter than announced) is not,
@@ -149,14 +207,12 @@ QCoro::Task<HttpResponse> HttpSession::get(HttpRequest request, CancelToken toke
     const bool redirect = response.status >= 300 && response.status < 400;
     const bool answered = status.isValid() && (isStatusError(error) || redirect);
     if (error != QNetworkReply::NoError && !answered)
-        throw NetworkError(reply->errorString(), false);
+        throw NetworkError(transportText(error), NetworkError::Cause::failed);
     // After an error status Qt may report the status instead of the cut that followed it. The
     // body of a redirect is never read.
     if (!redirect && shorterThanAnnounced(*reply, response.body.size()))
-        throw NetworkError(QStringLiteral("Connection closed"), false);
-    if (request.maxBodyBytes && response.body.size() > *request.maxBodyBytes) {
-        response.body.clear();
-        response.bodyTooLarge = true;
-    }
+        throw NetworkError(interruptedText(), NetworkError::Cause::failed);
+    if (response.body.size() > request.maxBodyBytes)
+        throw tooLargeError();
     co_return response;
 }

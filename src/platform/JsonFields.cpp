@@ -2,6 +2,21 @@
 
 #include <cmath>
 
+namespace {
+
+QString userText(const QString &key)
+{
+    const QString text = QStringLiteral("数据格式错误");
+    return key.isEmpty() ? text : text + u'（' + key + u'）';
+}
+
+} // namespace
+
+JsonDecodeError::JsonDecodeError(const QString &detail, const QString &key)
+    : std::runtime_error(userText(key).toStdString()), m_detail(detail)
+{
+}
+
 namespace JsonFields {
 
 namespace {
@@ -10,13 +25,13 @@ QJsonValue require(const QJsonObject &object, const QString &key)
 {
     const auto it = object.constFind(key);
     if (it == object.constEnd())
-        throw JsonDecodeError(QStringLiteral("missing key \"%1\"").arg(key));
+        throw JsonDecodeError(QStringLiteral("missing key \"%1\"").arg(key), key);
     return *it;
 }
 
 [[noreturn]] void wrongType(const QString &key, const char *expected)
 {
-    throw JsonDecodeError(QStringLiteral("key \"%1\" is not %2").arg(key, QLatin1String(expected)));
+    throw JsonDecodeError(QStringLiteral("key \"%1\" is not %2").arg(key, QLatin1String(expected)), key);
 }
 
 } // namespace

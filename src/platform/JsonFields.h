@@ -8,12 +8,17 @@
 #include <optional>
 #include <stdexcept>
 
-// The JSON reader's own error: a member missing or of the wrong type while
-// decoding a value from an explicit key list.
+// The JSON reader's own error: a text that is no JSON, or a member missing or of the wrong
+// type while decoding a value from an explicit key list. `what()` is the user's text,
+// "数据格式错误" with the key when one is named; `detail()` says what failed, for logs and tests.
 class JsonDecodeError : public std::runtime_error
 {
 public:
-    explicit JsonDecodeError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit JsonDecodeError(const QString &detail, const QString &key = {});
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_detail;
 };
 
 namespace JsonFields {

@@ -4,9 +4,11 @@
 #include <unicode/unistr.h>
 
 #include <QChar>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 namespace LatinForm {
@@ -28,6 +30,11 @@ constexpr Reading overrides[] = {
 
 bool isHan(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
 // The code point at `i`, and how many UTF-16 units it takes.
 std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
 {
@@ -43,12 +50,13 @@ const Reading *overrideAt(QStringView text)
     return it == std::end(overrides) ? nullptr : it;
 }
 
-// Adjacent Chinese characters get a space between them: the transform joins the syllables of
-// some pairs ("wengang"), which would spoil the initials. The overrides go in as Latin text.
-QString prepared(QStringView text)
+// Writes the text with the overrides in Latin letters and a space between adjacent Chinese
+// characters (the transform joins the syllables of some pairs, "wengang", which would spoil
+// the initials); each other piece goes to `piece` as it stands: a Chinese character alone,
+// or a run of other characters.
+template <typename Piece>
+void prepare(QStringView text, QString &out, Piece piece)
 {
-    QString out;
-    out.reserve(text.size() * 2);
     bool lastHan = false;
     for (qsizetype i = 0; i < text.size();) {
         if (const Reading *reading = overrideAt(text.sliced(i))) {
@@ -62,14 +70,21 @@ QString prepared(QStringView text)
             continue;
         }
         const auto [c, units] = codePointAt(text, i);
-        const bool han = isHan(c);
-        if (han && lastHan)
-            out += u' ';
-        out += text.sliced(i, units);
-        i += units;
-        lastHan = han;
+        if (isHan(c)) {
+            if (lastHan)
+                out += u' ';
+            piece(text.sliced(i, units), true);
+            i += units;
+            lastHan = true;
+            continue;
+        }
+        qsizetype end = i + units;
+        while (end < text.size() && !isHan(codePointAt(text, end).first))
+            end += codePointAt(text, end).second;
+        piece(text.sliced(i, end - i), false);
+        i = end;
+        lastHan = false;
     }
-    return out;
 }
 
 class Transform
@@ -84,7 +99,9 @@ public:
             m_transliterator.reset();
     }
 
-    QString apply(const QString &text)
+    bool available() const { return bool(m_transliterator); }
+
+    QString apply(QStringView text)
     {
         if (!m_transliterator)
             return {};
@@ -101,15 +118,88 @@ private:
     std::unique_ptr<icu::Transliterator> m_transliterator;
 };
 
+// Made once: loading the transform's data takes over 100 ms.
+Transform &transform()
+{
+    static Transform instance;
+    return instance;
+}
+
+// The reading of each Chinese character met so far: the transform takes about 30 µs a call,
+// a name of four characters costs four lookups once its characters were seen.
+class CharacterReadings
+{
+public:
+    void append(QString &out, QStringView character)
+    {
+        const char32_t c = codePointAt(character, 0).first;
+        {
+            const std::shared_lock lock(m_mutex);
+            if (const auto found = m_readings.constFind(c); found != m_readings.cend()) {
+                out += *found;
+                return;
+            }
+        }
+        const QString reading = transform().apply(character);
+        {
+            const std::unique_lock lock(m_mutex);
+            m_readings.insert(c, reading);
+        }
+        out += reading;
+    }
+
+private:
+    std::shared_mutex m_mutex;
+    QHash<char32_t, QString> m_readings;
+};
+
+CharacterReadings &readings()
+{
+    static CharacterReadings instance;
+    return instance;
+}
+
 } // namespace
 
 QString of(QStringView text)
 {
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; }))
+    if (isAscii(text))
         return text.toString();
-    // Made once: loading the transform's data takes over 100 ms.
-    static Transform transform;
-    return transform.apply(prepared(text));
+    if (!transform().available())
+        return {};
+    // The transform sets a syllable apart from a letter or a sign beside it ("A股" gives
+    // "A gu", "(股" "( gu"); kept readings serve only characters with a space, a digit or
+    // nothing on either side. Other texts go through the transform as a whole.
+    const auto plainNeighbour = [](QChar c) { return c == u' ' || (c >= u'0' && c <= u'9'); };
+    QString out;
+    out.reserve(text.size() * 5);
+    bool kept = true;
+    qsizetype syllableEnd = -1;
+    prepare(text, out, [&](QStringView piece, bool han) {
+        if (!kept)
+            return;
+        if (han) {
+            if (!out.isEmpty() && !plainNeighbour(out.back()))
+                kept = false;
+            readings().append(out, piece);
+            syllableEnd = out.size();
+        } else if (!isAscii(piece) || (syllableEnd == out.size() && !plainNeighbour(piece.front()))) {
+            kept = false;
+        } else {
+            out += piece;
+        }
+    });
+    return kept ? out : transliterated(text);
+}
+
+QString transliterated(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString();
+    QString prepared;
+    prepared.reserve(text.size() * 2);
+    prepare(text, prepared, [&](QStringView piece, bool) { prepared += piece; });
+    return transform().apply(prepared);
 }
 
 QString initials(QStringView latin)

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QDebug>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <atomic>
@@ -143,14 +145,116 @@ std::optional<SettingsStore::Value> decode(int kind, const QByteArray &bytes)
     return std::nullopt;
 }
 
-void execute(QSqlDatabase &db, const QString &statement)
+// Marks the files this program makes ("OMTS"); another program's database carries its own
+// mark or none.
+constexpr qint64 applicationId = 0x4F4D5453;
+
+const QString foreignText = QStringLiteral("不是本程序的设置文件");
+const QString noAccessText = QStringLiteral("没有读写权限");
+
+// What went wrong, in the user's words, from SQLite's primary result code.
+QString problemOf(const QSqlError &error)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    if (!known)
+        return QStringLiteral("无法读写设置文件");
+    switch (code) {
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("文件已损坏");
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("没有写入权限");
+    case 3:  // SQLITE_PERM
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+        return noAccessText;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("文件正被其他程序使用");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("磁盘已满");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("磁盘读写出错");
+    default:
+        return QStringLiteral("无法读写设置文件");
+    }
+}
+
+SettingsStoreError failure(const QSqlError &error)
+{
+    return SettingsStoreError(problemOf(error), error.text());
+}
+
+// The rows the statement gives, none for most that change the file.
+QList<QVariantList> execute(QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
-        throw SettingsStoreError(query.lastError().text());
+        throw failure(query.lastError());
+    QList<QVariantList> all;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row.append(query.value(i));
+        all.append(row);
+    }
+    if (query.lastError().isValid())
+        throw failure(query.lastError());
+    return all;
+}
+
+enum class Contents { ours, empty, foreign };
+
+// Reads only: a file that turns out not to be ours has not been changed.
+Contents contentsOf(QSqlDatabase &db)
+{
+    // A new path or an empty file. Counted in pages, not bytes: the pages of a store that was
+    // never checkpointed are all still in its write-ahead log.
+    if (execute(db, QStringLiteral("PRAGMA page_count")).value(0).value(0).toLongLong() == 0)
+        return Contents::empty;
+    const qint64 mark = execute(db, QStringLiteral("PRAGMA application_id")).value(0).value(0).toLongLong();
+    if (mark != 0 && mark != applicationId)
+        return Contents::foreign;
+    QStringList objects;
+    for (const QVariantList &row : execute(db, QStringLiteral("SELECT type, name FROM sqlite_master")))
+        objects.append(row.value(0).toString() + u' ' + row.value(1).toString());
+    objects.sort();
+    // Marked but without its table: the creation was cut short.
+    if (objects.isEmpty())
+        return mark == applicationId ? Contents::empty : Contents::foreign;
+    if (objects != QStringList{QStringLiteral("index sqlite_autoindex_settings_1"), QStringLiteral("table settings")})
+        return Contents::foreign;
+    // cid, name, type, notnull, default, pk
+    QStringList columns;
+    for (const QVariantList &row : execute(db, QStringLiteral("PRAGMA table_info(settings)")))
+        columns.append(QStringList{row.value(1).toString(), row.value(2).toString(), row.value(3).toString(),
+                                   row.value(5).toString()}
+                           .join(u' '));
+    const QStringList ours{QStringLiteral("key TEXT 1 1"), QStringLiteral("kind INTEGER 1 0"),
+                           QStringLiteral("value BLOB 1 0")};
+    return columns == ours ? Contents::ours : Contents::foreign;
+}
+
+void create(QSqlDatabase &db)
+{
+    if (!db.transaction())
+        throw failure(db.lastError());
+    execute(db, QStringLiteral("PRAGMA application_id = %1").arg(applicationId));
+    execute(db, QStringLiteral("CREATE TABLE settings ("
+                               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB NOT NULL)"));
+    if (!db.commit())
+        throw failure(db.lastError());
 }
 
 } // namespace
+
+SettingsStoreError::SettingsStoreError(const QString &reason, const QString &detail)
+    : std::runtime_error((detail.isEmpty() ? reason : reason + QStringLiteral("（") + detail + QStringLiteral("）"))
+                             .toStdString()),
+      m_reason(reason), m_detail(detail)
+{
+}
 
 SettingsStore::SettingsStore(QString connection) : m_connection(std::move(connection)) {}
 
@@ -166,8 +270,12 @@ SettingsStore::~SettingsStore()
 std::unique_ptr<SettingsStore> SettingsStore::open(const QString &path)
 {
     const QFileInfo file(path);
+    if (file.isDir())
+        throw SettingsStoreError(QStringLiteral("是一个文件夹"));
+    if (file.exists() && !file.isReadable())
+        throw SettingsStoreError(noAccessText);
     if (!QDir().mkpath(file.absolutePath()))
-        throw SettingsStoreError(QStringLiteral("cannot create %1").arg(file.absolutePath()));
+        throw SettingsStoreError(QStringLiteral("无法创建所在的文件夹"));
     return openAt(file.absoluteFilePath(), Access::File);
 }
 
@@ -198,19 +306,22 @@ std::unique_ptr<SettingsStore> SettingsStore::openAt(const QString &path, Access
     if (access == Access::ReadOnlyFile)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
-        throw SettingsStoreError(db.lastError().text());
-    if (access == Access::ReadOnlyFile) {
-        execute(db, QStringLiteral("SELECT key, kind, value FROM settings LIMIT 0"));
+        throw failure(db.lastError());
+
+    // Check first, change after: a file that does not exist yet or holds nothing becomes a store.
+    const Contents contents = contentsOf(db);
+    if (contents == Contents::foreign || (access == Access::ReadOnlyFile && contents != Contents::ours))
+        throw SettingsStoreError(foreignText);
+    if (access == Access::ReadOnlyFile)
         return store;
-    }
     if (access == Access::File) {
-        // WAL with full syncs: every commit is on disk when the write returns.
+        // WAL with full syncs: every commit is on disk when the write returns. A file of ours
+        // is in WAL already, so a read-only one opens too (its writes fail and say so).
         execute(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(db, QStringLiteral("PRAGMA synchronous=FULL"));
     }
-    execute(db, QStringLiteral("CREATE TABLE IF NOT EXISTS settings ("
-                               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB NOT NULL)"));
-    execute(db, QStringLiteral("SELECT key, kind, value FROM settings LIMIT 0"));
+    if (contents == Contents::empty)
+        create(db);
     return store;
 }
 
@@ -247,7 +358,7 @@ bool SettingsStore::set(const QString &key, const Value &value)
     query.addBindValue(int(encoded.kind));
     // A null QByteArray would bind as SQL NULL.
     query.addBindValue(encoded.bytes.isNull() ? QByteArray("") : encoded.bytes);
-    return written(key, query.exec());
+    return written(key, query, query.exec());
 }
 
 bool SettingsStore::remove(const QString &key)
@@ -255,12 +366,23 @@ bool SettingsStore::remove(const QString &key)
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("DELETE FROM settings WHERE key = ?"));
     query.addBindValue(key);
-    return written(key, query.exec());
+    return written(key, query, query.exec());
 }
 
-bool SettingsStore::written(const QString &key, bool succeeded) const
+bool SettingsStore::written(const QString &key, const QSqlQuery &query, bool succeeded)
 {
-    if (succeeded && m_writeObserver)
-        m_writeObserver(key);
+    std::optional<QString> failure;
+    if (succeeded) {
+        if (m_writeObserver)
+            m_writeObserver(key);
+    } else {
+        failure = problemOf(query.lastError());
+    }
+    if (failure != m_writeFailure) {
+        if (failure)
+            qWarning().noquote() << QStringLiteral("Settings cannot be stored: %1").arg(query.lastError().text());
+        m_writeFailure = std::move(failure);
+        emit writeFailureChanged();
+    }
     return succeeded;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,11 +12,21 @@
 #include <stdexcept>
 #include <variant>
 
-// The file could not be opened or set up as a settings store.
+class QSqlQuery;
+
+// The file could not be opened or set up as a settings store. `reason` says what is wrong in
+// the user's words ("文件已损坏", "不是本程序的设置文件" …); `detail` is the driver's own text,
+// empty when there is none; `what()` is both.
 class SettingsStoreError : public std::runtime_error
 {
 public:
-    explicit SettingsStoreError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit SettingsStoreError(const QString &reason, const QString &detail = {});
+    const QString &reason() const { return m_reason; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_reason;
+    QString m_detail;
 };
 
 // Everything the user sets, as typed values under text keys, in one SQLite file.
@@ -23,15 +34,20 @@ public:
 // is never mistaken for an integer. Each key is one row and each write one committed
 // transaction, so a write is durable at once and touches only its own key (a 27 MB
 // value is never rewritten by a change beside it). Keys and values are always bound,
-// never part of the SQL text. Main thread only.
-class SettingsStore
+// never part of the SQL text. A file is opened only when it is ours (marked as ours, or made
+// before the mark with exactly our table) or empty; anything else is refused untouched.
+// Main thread only.
+class SettingsStore : public QObject
 {
+    Q_OBJECT
+
 public:
     using TextDictionary = QMap<QString, QString>;
     using Value = std::variant<bool, qint64, double, QString, QStringList, QList<qint64>, TextDictionary, QByteArray>;
 
     // The file at `path`, created with its folder when missing. SettingsStoreError when
-    // it cannot be opened or is no settings store.
+    // it cannot be opened or is no settings store; such a file is left as it was. A file
+    // that can be read but not written opens: its writes fail (`writeFailure`).
     static std::unique_ptr<SettingsStore> open(const QString &path);
     // A store that lives as long as the object: for tests and as a last resort.
     static std::unique_ptr<SettingsStore> inMemory();
@@ -41,7 +57,7 @@ public:
     // "market-terminal/settings.sqlite" in the user's XDG data folder.
     static QString defaultPath();
 
-    ~SettingsStore();
+    ~SettingsStore() override;
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
@@ -69,6 +85,13 @@ public:
     // party can follow what gets stored (tests count the writes of an operation).
     void setWriteObserver(std::function<void(const QString &key)> observer) { m_writeObserver = std::move(observer); }
 
+    // Why the last write or removal did not reach the file, in the user's words; none once
+    // one succeeds again.
+    const std::optional<QString> &writeFailure() const { return m_writeFailure; }
+
+signals:
+    void writeFailureChanged();
+
 private:
     explicit SettingsStore(QString connection);
     enum class Access { File, Memory, ReadOnlyFile };
@@ -82,8 +105,9 @@ private:
         return std::get<T>(std::move(*stored));
     }
 
-    bool written(const QString &key, bool succeeded) const;
+    bool written(const QString &key, const QSqlQuery &query, bool succeeded);
 
     QString m_connection;
     std::function<void(const QString &)> m_writeObserver;
+    std::optional<QString> m_writeFailure;
 };

@@ -174,7 +174,55 @@ private slots:
         const auto *error = outcome.errorAs<NetworkError>();
         QVERIFY(error);
         QVERIFY(!error->timedOut());
-        QVERIFY(!error->message().isEmpty());
+        QCOMPARE(error->message(), QString("网络连接中断"));
+    }
+
+    void answersPastALimitFailWithNothingOfTheirBody_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<bool>("lengthSent");
+        QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<QString>("failure");
+        // Caps of 1,000 bytes and 300 ms for the whole transfer; 10 s of silence never pass.
+        QTest::newRow("at the cap") << 200 << 1000 << true << 0 << "";
+        QTest::newRow("past the cap, announced") << 200 << 1001 << true << 0 << "too large";
+        QTest::newRow("past the cap, streaming") << 200 << 1001 << false << 0 << "too large";
+        QTest::newRow("an error status past the cap") << 500 << 5000 << false << 0 << "too large";
+        QTest::newRow("trickling past the whole-transfer limit") << 200 << 100 << true << 20 << "timed out";
+    }
+
+    void answersPastALimitFailWithNothingOfTheirBody()
+    {
+        QFETCH(int, status);
+        QFETCH(int, bodyBytes);
+        QFETCH(bool, lengthSent);
+        QFETCH(int, trickleMs);
+        QFETCH(QString, failure);
+        FakeQuoteService service;
+        FakeQuoteService::Response answer{status, QByteArray(bodyBytes, 'x'), {}, 0};
+        answer.trickleMs = trickleMs;
+        service.route("/a", answer);
+        service.setContentLengthSent(lengthSent);
+        HttpSession session;
+        HttpRequest request{QUrl(service.baseUrl() + "/a"), {}};
+        request.maxBodyBytes = 1000;
+        request.transferLimit = 300ms;
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaited(session.get(request, CancelToken()));
+        if (failure.isEmpty()) {
+            QCOMPARE(outcome.value->body.size(), bodyBytes);
+            return;
+        }
+        QVERIFY(!outcome.value);
+        const auto *error = outcome.errorAs<NetworkError>();
+        QVERIFY(error);
+        QCOMPARE(error->tooLarge(), failure == "too large");
+        QCOMPARE(error->timedOut(), failure == "timed out");
+        QCOMPARE(error->message(), error->tooLarge() ? QString("应答数据过大") : QString("请求超时。"));
+        // The trickle would take 2 s.
+        QVERIFY(clock.elapsed() < 1500);
     }
 
     void theTimeOutLimitsSilenceNotTheWholeAnswer_data()
@@ -241,6 +289,7 @@ private slots:
         const auto *error = outcome.errorAs<NetworkError>();
         QVERIFY(error);
         QVERIFY(!error->timedOut());
+        QCOMPARE(error->message(), QString("无法连接服务器"));
     }
 
     void destroyingTheSessionCancelsItsRequests()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,36 @@ private slots:
         QCOMPARE(config.baseAddress("a"), QString("https://x.example"));
         QCOMPARE(config.baseAddress("b"), QString("https://y.example"));
         QCOMPARE(config.baseAddress("missing"), QString());
+    }
+
+    void onlySecureHostsAreUsed_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("https") << "https://quotes.example/" << "https://quotes.example";
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080";
+        QTest::newRow("http to ::1") << "http://[::1]:8080" << "http://[::1]:8080";
+        QTest::newRow("http to localhost") << "http://localhost:8080/" << "http://localhost:8080";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("http to another host") << "http://quotes.example" << "";
+        QTest::newRow("http to another loopback name") << "http://127.0.0.1.example" << "";
+        QTest::newRow("another scheme") << "ftp://quotes.example" << "";
+        QTest::newRow("no scheme") << "quotes.example" << "";
+    }
+
+    void onlySecureHostsAreUsed()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, used);
+        DeploymentConfig config;
+        config.set("realtimeHost", value);
+        if (used.isEmpty() && !value.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("realtimeHost"));
+        QTest::failOnWarning(QRegularExpression(".*"));
+        // Asked for again and again, a refused key is logged once.
+        for (int round = 0; round < 3; ++round)
+            QCOMPARE(config.baseAddress("realtimeHost"), used);
+        QCOMPARE(config.value("realtimeHost"), value);
     }
 
     void theUsersFileOverridesTheShippedOneKeyByKey()

@@ -38,6 +38,35 @@ private slots:
         QCOMPARE(LatinForm::initials(result), initials);
     }
 
+    // The readings kept per character must give what the transform gives for the whole text,
+    // whatever stands beside a character: the transform spaces a syllable from letters and
+    // signs next to it.
+    void keptReadingsMatchTheTransform_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain name") << "贵州茅台";
+        QTest::newRow("digits on both sides") << "3沪深300";
+        QTest::newRow("letters before and after") << "ST华源A";
+        QTest::newRow("letters joined to the name") << "XD招商银行B股";
+        QTest::newRow("signs around") << "(中国)石油.A";
+        QTest::newRow("apostrophe and hyphen") << "中'国-石油";
+        QTest::newRow("full-width signs") << "中国（香港）－Ａ";
+        QTest::newRow("other scripts") << "café長江ソニー";
+        QTest::newRow("override beside letters") << "A银行B";
+        QTest::newRow("radical beside a letter") << "a⺟b";
+        QTest::newRow("character outside the basic plane") << "𠀀a𠀀 1";
+        QTest::newRow("repeated character") << "长长长江";
+        QTest::newRow("spaces and tabs") << " 中\t国  ";
+    }
+
+    void keptReadingsMatchTheTransform()
+    {
+        QFETCH(QString, text);
+        const QString expected = LatinForm::transliterated(text);
+        QCOMPARE(LatinForm::of(text), expected);
+        QCOMPARE(LatinForm::of(text), expected); // with every reading kept
+    }
+
     void initialsSkipRunsOfWhiteSpace() { QCOMPARE(LatinForm::initials(u"  hu\tshen  300 "), QStringLiteral("hs3")); }
 
     // The one transform is shared; threads must take turns on it.

@@ -44,7 +44,7 @@ QString errorOf(const std::function<void()> &decode)
     try {
         decode();
     } catch (const JsonDecodeError &error) {
-        return QString::fromStdString(error.what());
+        return error.detail();
     }
     return QString();
 }

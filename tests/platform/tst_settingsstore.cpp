@@ -1,6 +1,11 @@
+#include "WithoutWriteAccess.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -8,6 +13,68 @@
 
 using Value = SettingsStore::Value;
 Q_DECLARE_METATYPE(SettingsStore::Value)
+
+namespace {
+
+const QString ourTable = QStringLiteral(
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB NOT NULL)");
+
+// A database as another program (or an older build of ours) would leave it: made by
+// `statements` on a connection of its own, closed again.
+void makeDatabase(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+}
+
+qint64 applicationId(const QString &path)
+{
+    qint64 id = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("PRAGMA application_id")) && query.next())
+            id = query.value(0).toLongLong();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return id;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The reason a refused open gives, or "opened".
+QString openingOf(const QString &path)
+{
+    try {
+        SettingsStore::open(path);
+        return QStringLiteral("opened");
+    } catch (const SettingsStoreError &error) {
+        return error.reason();
+    }
+}
+
+} // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -120,6 +187,132 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SettingsStoreError, SettingsStore::open(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(4096, 'x'));
+    }
+
+    void filesThatAreNotOursAreRefusedByteForByte_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("reason");
+        const QString foreign = QStringLiteral("不是本程序的设置文件");
+        QTest::newRow("another program's tables")
+            << QStringList{"CREATE TABLE orders (id INTEGER PRIMARY KEY, item TEXT)", "INSERT INTO orders VALUES (1, 'a')"}
+            << foreign;
+        QTest::newRow("a settings table of other columns")
+            << QStringList{"CREATE TABLE settings (name TEXT, value TEXT)", "INSERT INTO settings VALUES ('a', 'b')"}
+            << foreign;
+        QTest::newRow("our table beside another") << QStringList{ourTable, "CREATE TABLE extra (x)"} << foreign;
+        QTest::newRow("our table under another mark") << QStringList{"PRAGMA application_id = 42", ourTable} << foreign;
+        QTest::newRow("a database without tables") << QStringList{"PRAGMA user_version = 3"} << foreign;
+    }
+
+    void filesThatAreNotOursAreRefusedByteForByte()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.sqlite");
+        makeDatabase(path, statements);
+        const QByteArray before = bytesOf(path);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(openingOf(path), reason);
+        QCOMPARE(bytesOf(path), before);
+        // Nothing was left beside it either (a journal switched to WAL would be).
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.sqlite"});
+    }
+
+    void damagedFilesAreRefusedByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ours.sqlite");
+        {
+            auto store = SettingsStore::open(path);
+            for (int i = 0; i < 200; ++i)
+                store->set(QString::number(i), QString(100, u'x'));
+        }
+        const QByteArray ours = bytesOf(path);
+        QByteArray cut = ours;
+        // The page after the file header, where the table of contents starts, overwritten.
+        cut.replace(100, 3996, QByteArray(3996, '\xff'));
+        QTest::newRow("a damaged store") << cut;
+        QTest::newRow("text") << QByteArray("favorites = sh600519\n").repeated(300);
+    }
+
+    void damagedFilesAreRefusedByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.sqlite");
+        writeBytes(path, bytes);
+        QCOMPARE(openingOf(path), QStringLiteral("文件已损坏"));
+        QCOMPARE(bytesOf(path), bytes);
+    }
+
+    void emptyFilesAndOurOlderFilesOpen()
+    {
+        QTemporaryDir dir;
+        // An empty file becomes a store, marked as ours.
+        const QString empty = dir.filePath("empty.sqlite");
+        writeBytes(empty, {});
+        QVERIFY(SettingsStore::open(empty)->set("a", true));
+        QCOMPARE(SettingsStore::open(empty)->flag("a"), std::optional(true));
+        QCOMPARE(applicationId(empty), qint64(0x4F4D5453));
+
+        // A file made before the mark is known by its table and keeps its values.
+        const QString older = dir.filePath("older.sqlite");
+        makeDatabase(older, {"PRAGMA journal_mode=WAL", ourTable,
+                             "INSERT INTO settings VALUES ('favorites', 3, CAST('x' AS BLOB))"});
+        auto store = SettingsStore::open(older);
+        QCOMPARE(store->text("favorites"), std::optional<QString>("x"));
+        QVERIFY(store->set("favorites", QString("y")));
+    }
+
+    void theProblemOfAnUnusablePathIsNamed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("settings.sqlite"));
+        QCOMPARE(openingOf(dir.filePath("settings.sqlite")), QStringLiteral("是一个文件夹"));
+        try {
+            SettingsStore::open(dir.filePath("settings.sqlite"));
+        } catch (const SettingsStoreError &error) {
+            // No driver text behind a problem found before the driver was asked.
+            QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("是一个文件夹"));
+        }
+    }
+
+    void aReadOnlyFileOpensAndItsWritesFailVisibly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.sqlite");
+        SettingsStore::open(path)->set("favorites", QStringList{"sh600519"});
+
+        auto store = openWithoutWriteAccess(path);
+        QCOMPARE(store->texts("favorites"), std::optional(QStringList{"sh600519"}));
+        QCOMPARE(store->writeFailure(), std::nullopt);
+        QSignalSpy changed(store.get(), &SettingsStore::writeFailureChanged);
+        QVERIFY(!store->set("favorites", QStringList{}));
+        QVERIFY(!store->remove("favorites"));
+        QCOMPARE(store->writeFailure(), std::optional<QString>("没有写入权限"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->texts("favorites"), std::optional(QStringList{"sh600519"}));
+    }
+
+    void theFailureLastsUntilAWriteSucceeds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.sqlite");
+        auto store = SettingsStore::open(path);
+        // Another hand on the file refuses one key.
+        makeDatabase(path, {"CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'refused' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+        QSignalSpy changed(store.get(), &SettingsStore::writeFailureChanged);
+        QVERIFY(!store->set("refused", true));
+        QVERIFY(store->writeFailure().has_value());
+        QVERIFY(!store->set("refused", false));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(store->set("accepted", true));
+        QCOMPARE(store->writeFailure(), std::nullopt);
+        QCOMPARE(changed.count(), 2);
     }
 
     void theDefaultPathIsInTheDataFolder()

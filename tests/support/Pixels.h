@@ -1,21 +1,18 @@
 #pragma once
 
+#include "views/theme/Opacity.h"
+
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QList>
+#include <QPainter>
 #include <QString>
 #include <cstdlib>
 
 // Pixel checks for painting and widget tests. Header-only: it needs Qt Gui, and Widgets for
 // snapshot(), which only tests that link the widget library see.
 
-// `top` composited over the opaque `bottom`.
-inline QColor over(const QColor &top, const QColor &bottom)
-{
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
 
 // Equal within one step per channel (blending rounds).
 inline bool near(const QColor &actual, const QColor &expected, int tolerance = 1)
@@ -67,6 +64,52 @@ inline QColor brightest(const QImage &image, const QRect &area)
             }
         }
     return best;
+}
+
+// A chart label as the user should see it: `text` in `font` and `colour`, the middle of its left
+// edge (or of its right edge, when `trailing`) at `anchor`. Paint the expected picture with it
+// and compare an area with samePixels().
+inline void drawLabel(QPainter &painter, const QString &text, const QFont &font, const QColor &colour, QPointF anchor,
+                      bool trailing = false)
+{
+    const QFontMetricsF metrics(font);
+    const double x = trailing ? anchor.x() - metrics.horizontalAdvance(text) : anchor.x();
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPointF(x, anchor.y() + (metrics.ascent() - metrics.descent()) / 2), text);
+}
+
+// The lengths of the runs of lit and of dark pixels 0 to `count` − 1 alternately, the first run
+// a lit one; the last, unfinished run is left out. For measuring dashes.
+template <typename Lit>
+QList<int> runLengths(int count, Lit lit)
+{
+    QList<int> runs;
+    bool on = true;
+    int length = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool pixel = lit(i);
+        if (pixel == on) {
+            ++length;
+            continue;
+        }
+        runs.append(length);
+        on = pixel;
+        length = 1;
+    }
+    return runs;
+}
+
+// How many pixels of `area` differ by more than `tolerance` per channel.
+inline int differingPixels(const QImage &actual, const QImage &expected, const QRect &area, int tolerance = 1)
+{
+    int count = 0;
+    const QRect within = area & actual.rect() & expected.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (!near(actual.pixelColor(x, y), expected.pixelColor(x, y), tolerance))
+                ++count;
+    return count;
 }
 
 #define QCOMPARE_COLOUR(actual, expected)                                                                    \

@@ -50,7 +50,8 @@ Kind kindOf(const QString &symbol)
 
 QString Instrument::category() const
 {
-    static const QRegularExpression mainContract(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]+0")));
+    // One per thread: a QRegularExpression is reentrant, not thread-safe, and worker threads check catalog rows.
+    static thread_local const QRegularExpression mainContract(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]+0")));
     switch (kindOf(symbol)) {
     case Kind::overseasFutures: return QStringLiteral("海外期货");
     case Kind::usIndex: return QStringLiteral("海外指数");
@@ -172,11 +173,12 @@ QString shareMarket(const QString &code)
 
 std::optional<QString> Instrument::normalized(QStringView input)
 {
-    static const QRegularExpression share(QRegularExpression::anchoredPattern(QStringLiteral("(sh|sz|bj)[0-9]{6}")));
-    static const QRegularExpression bareShare(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
-    static const QRegularExpression overseasFutures(
+    // One per thread: a QRegularExpression is reentrant, not thread-safe, and worker threads check catalog rows.
+    static thread_local const QRegularExpression share(QRegularExpression::anchoredPattern(QStringLiteral("(sh|sz|bj)[0-9]{6}")));
+    static thread_local const QRegularExpression bareShare(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
+    static thread_local const QRegularExpression overseasFutures(
         QRegularExpression::anchoredPattern(QStringLiteral("hf_[a-z0-9]{1,12}")));
-    static const QRegularExpression domesticFutures(
+    static thread_local const QRegularExpression domesticFutures(
         QRegularExpression::anchoredPattern(QStringLiteral("[a-z]{1,3}([0-9]{3,4}|0)")));
 
     const QString s = input.trimmed().toString().toLower();

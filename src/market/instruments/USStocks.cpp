@@ -10,7 +10,8 @@ namespace USStocks {
 
 std::optional<QString> symbol(QStringView text)
 {
-    static const QRegularExpression ticker(
+    // One per thread: a QRegularExpression is reentrant, not thread-safe, and worker threads check catalog rows.
+    static thread_local const QRegularExpression ticker(
         QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9]{0,9}([$-][a-z0-9]{1,5})?")));
     QString code = text.toString().toLower();
     code.replace(u'.', u'$');

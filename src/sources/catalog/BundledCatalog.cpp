@@ -55,7 +55,7 @@ BundledCatalog BundledCatalog::decode(const QByteArray &data, const QDateTime &n
     catalog.groups = readNodeLists<CatalogEntry>(root, QStringLiteral("groups"));
     if (const QJsonValue section = root.value(QLatin1StringView("mainContracts")); !section.isUndefined() && !section.isNull()) {
         if (!section.isObject())
-            throw JsonDecodeError(QStringLiteral("key \"mainContracts\" is not an object"));
+            throw JsonDecodeError(QStringLiteral("key \"mainContracts\" is not an object"), QStringLiteral("mainContracts"));
         catalog.mainContracts = SharedMainContracts::fromJson(section.toObject());
     }
 

@@ -17,13 +17,13 @@ QMap<QString, QList<T>> readNodeLists(const QJsonObject &object, const QString &
     QMap<QString, QList<T>> lists;
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
         if (!it->isArray())
-            throw JsonDecodeError(QStringLiteral("node \"%1\" of \"%2\" is not an array").arg(it.key(), key));
+            throw JsonDecodeError(QStringLiteral("node \"%1\" of \"%2\" is not an array").arg(it.key(), key), key);
         const QJsonArray array = it->toArray();
         QList<T> list;
         list.reserve(array.size());
         for (const QJsonValue &element : array) {
             if (!element.isObject())
-                throw JsonDecodeError(QStringLiteral("an element of node \"%1\" is not an object").arg(it.key()));
+                throw JsonDecodeError(QStringLiteral("an element of node \"%1\" is not an object").arg(it.key()), key);
             list.append(T::fromJson(element.toObject()));
         }
         lists.insert(it.key(), std::move(list));

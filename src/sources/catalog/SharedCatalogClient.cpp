@@ -10,7 +10,6 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -65,7 +64,9 @@ std::optional<Restored> verifySaved(const QByteArray &stored, const QString &key
 
 SharedCatalogClient::SharedCatalogClient(SettingsStore &preferences, QString base, QString publicKey,
                                          std::optional<BundledCatalog> bundled, Fetch fetch, Clock clock)
-    : m_preferences(preferences), m_base(std::move(base)), m_key(std::move(publicKey)), m_fetch(std::move(fetch)),
+    : m_preferences(preferences),
+      m_base(DeploymentConfig::isSecureAddress(QUrl(base, QUrl::StrictMode)) ? std::move(base) : QString()),
+      m_key(std::move(publicKey)), m_fetch(std::move(fetch)),
       m_clock(std::move(clock)), m_snapshot(std::move(bundled)), m_restored(SharedOutcome<void>::make())
 {
     if (!m_fetch) {
@@ -226,30 +227,21 @@ QCoro::Task<QByteArray> SharedCatalogClient::download(HttpSession &session, QUrl
     HttpRequest request;
     request.url = std::move(url);
     request.headers = {{QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache")}};
+    // 20 s without data ends a request; 45 s end it in any case.
     request.timeout = 20s;
+    request.transferLimit = 45s;
     request.followRedirects = false;
     request.maxBodyBytes = maxObjectBytes;
 
-    // 20 s without data ends a request; 45 s end it in any case.
-    CancelSource whole(token);
-    bool overtime = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&overtime, &whole] {
-        overtime = true;
-        whole.cancel();
-    });
-    limit.start(45s);
-
     HttpResponse response;
     try {
-        response = co_await session.get(std::move(request), whole.token());
-    } catch (const Cancelled &) {
-        if (overtime && !token.isCancelled())
-            throw NetworkError(QStringLiteral("请求超时。"), true);
+        response = co_await session.get(std::move(request), token);
+    } catch (const NetworkError &error) {
+        if (error.tooLarge())
+            throw MarketError(unavailable);
         throw;
     }
-    if (response.status != 200 || response.bodyTooLarge)
+    if (response.status != 200)
         throw MarketError(unavailable);
     co_return std::move(response.body);
 }

@@ -31,7 +31,8 @@ class SharedCatalogClient
 public:
     using Fetch = std::function<QCoro::Task<QByteArray>(QUrl, CancelToken)>;
 
-    // `base` is the catalog folder ending in "/updates/catalog/", empty when none is set;
+    // `base` is the catalog folder ending in "/updates/catalog/", empty when none is set (an
+    // address that is no https, nor http to this machine, counts as none);
     // `publicKey` the publisher's Ed25519 key in Base64. Without `fetch`, objects are
     // downloaded with `download`. The saved copy under "sharedCatalog.v1" is verified
     // again in the background; every entry point waits for that first.
@@ -44,6 +45,9 @@ public:
     // The client of the deployment: its "sharedCatalogHost" and "sharedCatalogPublicKey"
     // and the built-in snapshot.
     static std::unique_ptr<SharedCatalogClient> deployed(SettingsStore &preferences);
+
+    // Both a catalog address and a publisher key are set: without either, no update can succeed.
+    bool configured() const { return !m_base.isEmpty() && !m_key.isEmpty(); }
 
     // A shared catalog that passed every check, after making sure it is current. Unforced,
     // it asks nothing within 3600 s of the last successful update. Failures leave the

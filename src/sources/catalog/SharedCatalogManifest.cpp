@@ -40,7 +40,8 @@ const QMap<QString, qint64> &SharedCatalogManifest::minimumGroups()
 
 void SharedCatalogManifest::validate() const
 {
-    static const QRegularExpression fileName(
+    // One per thread: a QRegularExpression is reentrant, not thread-safe, and worker threads check catalog rows.
+    static thread_local const QRegularExpression fileName(
         QRegularExpression::anchoredPattern(QStringLiteral("catalog-[a-f0-9]{64}\\.json")));
     const MarketError rejected(malformed);
     if (schemaVersion != 1 || !fileName.match(file).hasMatch() || sha256.size() != 64

@@ -23,7 +23,8 @@ bool futuresNode(const QString &node)
 
 void checkContracts(const QList<MainContractMatch> &contracts, const QList<CatalogEntry> &catalog)
 {
-    static const QRegularExpression dayShape(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+    // One per thread: a QRegularExpression is reentrant, not thread-safe, and worker threads check catalog rows.
+    static thread_local const QRegularExpression dayShape(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
     QHash<QString, const CatalogEntry *> bySymbol;
     bySymbol.reserve(catalog.size());
     for (const CatalogEntry &entry : catalog)

@@ -30,7 +30,7 @@ QList<CatalogEntry> entries(const QByteArray &data)
         const QJsonObject object = element.toObject();
         const QJsonValue code = object.value(QLatin1StringView("symbol"));
         const QJsonValue name = object.value(QLatin1StringView("name"));
-        if (!code.isString() || !name.isString())
+        if (!code.isString() || !name.isString() || name.toString().isEmpty())
             continue;
         const auto normal = symbol(code.toString());
         if (!normal)

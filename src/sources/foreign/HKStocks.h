@@ -21,7 +21,7 @@ namespace HKStocks {
 // ---- stock list ------------------------------------------------------------------
 
 // Catalog rows ("港股", "股票") of a JSON array of {"symbol", "name", "engname"?}; objects
-// whose symbol does not normalise or whose name is no text are skipped. JsonDecodeError for
+// whose symbol does not normalise or whose name is no text or empty are skipped. JsonDecodeError for
 // invalid JSON, MarketError "港股目录格式异常" when the root is no array of objects.
 QList<CatalogEntry> entries(const QByteArray &data);
 

@@ -101,6 +101,8 @@ QCoro::Task<std::optional<LimitSnapshot>> PriceLimitService::fetch(Quote quote, 
                         {Header("Referer", (snapshotHost() + u'/').toUtf8()), Header("User-Agent", "Mozilla/5.0"),
                          Header("Cache-Control", "no-cache, no-store")},
                         8s};
+    // A snapshot is a few hundred bytes.
+    request.maxBodyBytes = 1'000'000;
 
     QPointer<PriceLimitService> self(this);
     const HttpResponse response = co_await m_session->get(std::move(request), token);

@@ -36,9 +36,10 @@ std::unique_ptr<OrvelRequestGate> &sharedSlot()
 
 } // namespace
 
-OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, std::chrono::milliseconds timeout, QObject *parent)
+OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, std::chrono::milliseconds timeout,
+                                   std::chrono::milliseconds transferLimit, QObject *parent)
     : QObject(parent), m_session(new HttpSession(this)), m_sourceName(std::move(sourceName)), m_clock(std::move(clock)),
-      m_timeout(timeout)
+      m_timeout(timeout), m_transferLimit(transferLimit)
 {
 }
 
@@ -112,6 +113,7 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
     }
 
     HttpRequest request{url, {}, m_timeout};
+    request.transferLimit = m_transferLimit;
     const QString finance = OrvelHosts::finance();
     if (!finance.isEmpty())
         request.headers.append(std::pair<QByteArray, QByteArray>("Referer", (finance + u'/').toUtf8()));

@@ -30,9 +30,13 @@ class OrvelRequestGate : public QObject
     Q_OBJECT
 
 public:
-    // `timeout` is the longest silence a request may meet before it fails.
+    // `timeout` is the longest silence a request may meet before it fails, `transferLimit` the
+    // longest whole transfer; a body is capped at HttpRequest's default. Past any of them the
+    // request fails as a network failure.
     explicit OrvelRequestGate(QString sourceName = QStringLiteral("Orvel"), Clock clock = systemClock(),
-                              std::chrono::milliseconds timeout = std::chrono::seconds(10), QObject *parent = nullptr);
+                              std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                              std::chrono::milliseconds transferLimit = std::chrono::seconds(60),
+                              QObject *parent = nullptr);
     ~OrvelRequestGate() override;
 
     // The gate of the primary quote service; tests may put another in its place.
@@ -68,6 +72,7 @@ private:
     QString m_sourceName;
     Clock m_clock;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_transferLimit;
     InFlightRequests<QByteArray> m_requests;
     QHash<QString, RefreshBackoff> m_backoffs;
     QHash<QString, QDateTime> m_retryDates;

@@ -139,9 +139,11 @@ QCoro::Task<USExtendedSeries> load(Instrument instrument, USExtendedSession exte
         || url.host().isEmpty())
         throw unsupported;
 
-    const HttpRequest request{url,
-                              {{"User-Agent", "Mozilla/5.0"}, {"Cache-Control", "no-cache, no-store"}},
-                              std::chrono::seconds(10)};
+    HttpRequest request{url,
+                        {{"User-Agent", "Mozilla/5.0"}, {"Cache-Control", "no-cache, no-store"}},
+                        std::chrono::seconds(10)};
+    // Five days of minutes with the extended hours come to about half a megabyte.
+    request.maxBodyBytes = 8'000'000;
     const HttpResponse response = co_await session().get(request, token);
     token.throwIfCancelled();
     if (response.status != 200) {

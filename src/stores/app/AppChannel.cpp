@@ -3,7 +3,10 @@
 #include "platform/DeploymentConfig.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
+
+Q_LOGGING_CATEGORY(appChannelLog, "terminal.appchannel")
 
 namespace {
 
@@ -88,9 +91,14 @@ void AppChannel::seedDevelopmentPreferences(SettingsStore &defaults,
 {
     if (defaults.flag(seededKey).value_or(false))
         return;
+    // A key whose copy failed is copied at the next start: no marker until every copy is made.
+    bool copiedAll = true;
     for (auto it = production.cbegin(); it != production.cend(); ++it) {
-        if (!neverCopied(it.key()) && !defaults.contains(it.key()))
-            defaults.set(it.key(), it.value());
+        if (!neverCopied(it.key()) && !defaults.contains(it.key()) && !defaults.set(it.key(), it.value())) {
+            qCWarning(appChannelLog) << "could not copy the release setting" << it.key();
+            copiedAll = false;
+        }
     }
-    defaults.set(seededKey, true);
+    if (copiedAll)
+        defaults.set(seededKey, true);
 }

@@ -34,7 +34,8 @@ void prepareDevelopmentPreferences(SettingsStore &own);
 void prepareDevelopmentPreferences(SettingsStore &own, bool development, const QString &releasePath);
 
 // Copies every key of `production` that `defaults` lacks, except the ticker's visibility and
-// platform or channel keys, unless an earlier copy was made; then marks the copy as made.
+// platform or channel keys, unless an earlier copy was made; then marks the copy as made, once
+// every copy succeeded.
 void seedDevelopmentPreferences(SettingsStore &defaults, const QMap<QString, SettingsStore::Value> &production);
 
 } // namespace AppChannel

@@ -23,7 +23,7 @@ bool containsAll(const QString &text, const QStringList &tokens)
 }
 
 QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
-                           const QStringList &tokens)
+                           const QStringList &tokens, MissingKey missing)
 {
     struct Hit
     {
@@ -39,7 +39,10 @@ QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QStri
     QList<Hit> hits;
     for (const CatalogEntry &entry : entries) {
         const auto stored = keys.constFind(entry.instrument.symbol);
-        if (!containsAll(stored != keys.cend() ? *stored : searchKey(entry), tokens))
+        const bool found = stored != keys.cend()             ? containsAll(*stored, tokens)
+                           : missing == MissingKey::computed ? containsAll(searchKey(entry), tokens)
+                                                             : plainPartsContain(entry, tokens);
+        if (!found)
             continue;
         const QString &symbol = entry.instrument.symbol;
         hits.append(Hit{&entry, symbol.startsWith(u"nf_"), rank(entry, joined), entry.instrument.future(),
@@ -112,11 +115,11 @@ int rank(const CatalogEntry &entry, QStringView joinedQuery)
 
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites)
+                            const QSet<QString> &favorites, MissingKey missing)
 {
     const QStringList pieces = tokens(query);
     if (!pieces.isEmpty())
-        return ranked(entries, keys, pieces);
+        return ranked(entries, keys, pieces, missing);
     QList<CatalogEntry> kept;
     for (const CatalogEntry &entry : entries)
         if (passesFilters(entry, market, kind, onlyFavorites, favorites))

@@ -26,13 +26,22 @@ bool matches(const Instrument &instrument, QStringView query);
 // one; one of its month codes; inside one; else 4.
 int rank(const CatalogEntry &entry, QStringView joinedQuery);
 
-// With a non-blank query: the rows whose key (from `keys`, computed when missing) holds every
-// token, domestic futures first, then by rank, futures before the rest, the symbol the query
-// spells before others, then by symbol; market, kind and favourites are ignored. With a blank
-// query: the rows of `market` ("全部市场" any, "海外股票" Hong Kong and US stocks), of `kind`
-// ("全部类型" any) and, when `onlyFavorites`, in `favorites`, in input order.
+// How a search treats a row missing from its table of keys.
+enum class MissingKey {
+    // Its key is computed, which costs a transliteration.
+    computed,
+    // It is matched on the parts of its key that need none (`plainPartsContain`): the answer
+    // lacks rows that only their Latin letters would find.
+    plainParts,
+};
+
+// With a non-blank query: the rows whose key (from `keys`, else as `missing` says) holds
+// every token, domestic futures first, then by rank, futures before the rest, the symbol the
+// query spells before others, then by symbol; market, kind and favourites are ignored. With a
+// blank query: the rows of `market` ("全部市场" any, "海外股票" Hong Kong and US stocks), of
+// `kind` ("全部类型" any) and, when `onlyFavorites`, in `favorites`, in input order.
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites);
+                            const QSet<QString> &favorites, MissingKey missing = MissingKey::computed);
 
 } // namespace CatalogSearch

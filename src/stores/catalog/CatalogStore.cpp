@@ -60,8 +60,10 @@ CatalogStore::CatalogStore(SettingsStore &preferences, SharedCatalogClient &shar
         m_loaders = std::move(*options.loaders);
     } else {
         m_loaders = CatalogLoaders::reading(shared);
-        if (!m_remoteLoader)
+        if (!m_remoteLoader) {
             m_remoteLoader = [client = &shared](CancelToken token) { return client->refresh(true, std::move(token)); };
+            m_refreshes = shared.configured();
+        }
     }
 
     readCache();
@@ -143,22 +145,21 @@ void CatalogStore::addFallbackGroups(CatalogGroups &groups, const QList<CatalogE
         groups.insert(fundsNode, funds);
 }
 
-void CatalogStore::rebuild()
+CatalogStore::Rebuilt CatalogStore::rebuilt(const CatalogGroups &groups, const QList<CatalogEntry> &current)
 {
-    // Rows by pointer until the final copy: tens of thousands of them are merged and sorted
-    // on the main thread. Groups in node order, so that a symbol listed twice always ends
-    // with the same row.
+    // Rows by pointer until the final copy: tens of thousands of them are merged and sorted.
+    // Groups in node order, so that a symbol listed twice always ends with the same row.
     const QList<CatalogEntry> indices = USIndices::entries();
     QHash<QStringView, const CatalogEntry *> bySymbol;
     qsizetype rows = CatalogService::overseasEntries().size() + indices.size();
-    for (const QList<CatalogEntry> &group : std::as_const(m_groups))
+    for (const QList<CatalogEntry> &group : groups)
         rows += group.size();
     bySymbol.reserve(rows);
     const auto add = [&bySymbol](const QList<CatalogEntry> &list) {
         for (const CatalogEntry &entry : list)
             bySymbol.insert(entry.instrument.symbol, &entry);
     };
-    for (const QList<CatalogEntry> &group : std::as_const(m_groups))
+    for (const QList<CatalogEntry> &group : groups)
         add(group);
     add(CatalogService::overseasEntries());
     add(indices);
@@ -175,41 +176,49 @@ void CatalogStore::rebuild()
     std::sort(order.begin(), order.end(), [](const Listed &a, const Listed &b) {
         return listedBefore(a.future, a.entry->instrument.symbol, b.future, b.entry->instrument.symbol);
     });
-    QList<CatalogEntry> sorted;
-    sorted.reserve(qsizetype(order.size()));
+    Rebuilt result;
+    result.rows.reserve(qsizetype(order.size()));
     for (const Listed &listed : order)
-        sorted.append(*listed.entry);
-    if (sorted == m_entries)
-        return;
+        result.rows.append(*listed.entry);
+    if (result.rows == current)
+        return result;
 
-    for (auto key = m_searchKeys.begin(); key != m_searchKeys.end();) {
-        if (bySymbol.contains(QStringView(key.key())))
-            ++key;
-        else
-            key = m_searchKeys.erase(key);
-    }
-    QList<qsizetype> stale;
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const CatalogEntry &entry = sorted[i];
-        const CatalogEntry *old = row(entry.instrument.symbol);
-        if (old && *old == entry && m_searchKeys.contains(entry.instrument.symbol))
-            continue;
-        // A stale key must not answer a search while the new one is computed.
-        m_searchKeys.remove(entry.instrument.symbol);
-        stale.append(i);
+    result.unchanged = false;
+    for (const CatalogEntry &entry : current)
+        if (!bySymbol.contains(QStringView(entry.instrument.symbol)))
+            result.removed.append(entry.instrument.symbol);
+    // Both lists are in listing order: one walk pairs each row with its old version.
+    auto old = current.cbegin();
+    for (const CatalogEntry &entry : std::as_const(result.rows)) {
+        while (old != current.cend() && listedBefore(*old, entry))
+            ++old;
+        if (old == current.cend() || *old != entry)
+            result.changed.append(entry);
     }
     // Every row at construction: the list is shared rather than copied.
-    QList<CatalogEntry> changed;
-    if (stale.size() == sorted.size()) {
-        changed = sorted;
-    } else {
-        for (const qsizetype i : std::as_const(stale))
-            changed.append(sorted[i]);
-    }
+    if (result.changed.size() == result.rows.size())
+        result.changed = result.rows;
+    return result;
+}
+
+void CatalogStore::rebuild()
+{
+    adopt(rebuilt(m_groups, m_entries));
+}
+
+void CatalogStore::adopt(Rebuilt rebuilt)
+{
+    if (rebuilt.unchanged)
+        return;
+    for (const QString &symbol : std::as_const(rebuilt.removed))
+        m_searchKeys.remove(symbol);
+    // A stale key must not answer a search while the new one is computed.
+    for (const CatalogEntry &entry : std::as_const(rebuilt.changed))
+        m_searchKeys.remove(entry.instrument.symbol);
     m_searchResults.clear();
     m_searchOrder.clear();
-    m_entries = std::move(sorted);
-    computeSearchKeys(std::move(changed));
+    m_entries = std::move(rebuilt.rows);
+    computeSearchKeys(std::move(rebuilt.changed));
     emit entriesChanged();
 }
 
@@ -236,13 +245,17 @@ QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry
     const QStringList keys = co_await WorkerThread::run(std::move(work));
     if (life.isCancelled())
         co_return;
-    // Only rows still listed as they were; a later rebuild computes the others itself.
+    // Only rows still listed as they were, and only where no key came first.
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString &symbol = rows[i].instrument.symbol;
         const CatalogEntry *current = row(symbol);
         if (current && *current == rows[i] && !m_searchKeys.contains(symbol))
             m_searchKeys.insert(symbol, keys[i]);
     }
+    // Searches made meanwhile lack the rows only these keys find.
+    m_searchResults.clear();
+    m_searchOrder.clear();
+    emit searchKeysChanged();
 }
 
 const CatalogEntry *CatalogStore::row(const QString &symbol) const
@@ -255,17 +268,27 @@ const CatalogEntry *CatalogStore::row(const QString &symbol) const
     return &*found;
 }
 
+QByteArray CatalogStore::encodedCache(const CatalogGroups &groups, const OptionalTime &updated, bool sharedSource)
+{
+    QJsonObject nodes;
+    for (auto node = groups.cbegin(); node != groups.cend(); ++node)
+        nodes.insert(node.key(), JsonFields::arrayOf(*node));
+    QJsonObject cache{{QStringLiteral("groups"), nodes}};
+    if (updated)
+        cache.insert(QStringLiteral("updated"), ReferenceDate::seconds(*updated));
+    if (sharedSource)
+        cache.insert(QStringLiteral("source"), sharedSourceName);
+    return QJsonDocument(cache).toJson(QJsonDocument::Compact);
+}
+
 void CatalogStore::persist()
 {
-    QJsonObject groups;
-    for (auto node = m_groups.cbegin(); node != m_groups.cend(); ++node)
-        groups.insert(node.key(), JsonFields::arrayOf(*node));
-    QJsonObject cache{{QStringLiteral("groups"), groups}};
-    if (m_updated)
-        cache.insert(QStringLiteral("updated"), ReferenceDate::seconds(*m_updated));
-    if (m_sharedSource)
-        cache.insert(QStringLiteral("source"), sharedSourceName);
-    if (!m_preferences.set(cacheKey, QJsonDocument(cache).toJson(QJsonDocument::Compact)))
+    write(encodedCache(m_groups, m_updated, m_sharedSource));
+}
+
+void CatalogStore::write(const QByteArray &cache)
+{
+    if (!m_preferences.set(cacheKey, cache))
         qWarning("catalog: the cache could not be written");
 }
 

@@ -11,6 +11,7 @@
 #include "sources/catalog/CatalogGroups.h"
 #include "sources/catalog/CatalogLoaders.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -96,6 +97,10 @@ public:
     const OptionalTime &updated() const { return m_updated; }
     // When the scheduled automatic retry fires.
     const OptionalTime &retryAt() const { return m_retryAt; }
+    // False when the store reads the shared catalog and that has no host or no key: a service
+    // not configured is not failing, so the store then serves the built-in catalog and its
+    // cache and never refreshes.
+    bool refreshes() const { return m_refreshes; }
 
     // The rows of each directory, as received.
     const CatalogGroups &groups() const { return m_groups; }
@@ -137,6 +142,9 @@ signals:
     void usProgressChanged();
     void updatedChanged();
     void retryAtChanged();
+    // Search keys computed in the background have landed: `results` may now find rows that
+    // searches made meanwhile, which matched those rows without their Latin letters, left out.
+    void searchKeysChanged();
 
 private:
     // The memo key of a search.
@@ -169,11 +177,25 @@ private:
     // Construction and the merged rows.
     void readCache();
     void mergeBundled(const std::optional<BundledCatalog> &bundled);
+    // The merged rows of `groups` against the rows listed now; any thread.
+    struct Rebuilt
+    {
+        QList<CatalogEntry> rows;
+        bool unchanged = true;
+        // Rows new or different: their keys are to compute.
+        QList<CatalogEntry> changed;
+        // Symbols no longer listed.
+        QStringList removed;
+    };
+    static Rebuilt rebuilt(const CatalogGroups &groups, const QList<CatalogEntry> &current);
     void rebuild();
+    void adopt(Rebuilt rebuilt);
     void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
     const CatalogEntry *row(const QString &symbol) const;
+    static QByteArray encodedCache(const CatalogGroups &groups, const OptionalTime &updated, bool sharedSource);
     void persist();
+    void write(const QByteArray &cache);
     static void validate(const QList<CatalogEntry> &rows);
 
     // Failures and their texts.
@@ -185,7 +207,7 @@ private:
     QCoro::Task<void> runPass(std::shared_ptr<SharedOutcome<void>> flight, bool retryOnly);
     QCoro::Task<void> performRefresh(bool retryOnly, CancelToken life);
     QCoro::Task<void> refreshShared(CancelToken life);
-    void acceptSnapshot(const BundledCatalog &snapshot);
+    QCoro::Task<void> acceptSnapshot(BundledCatalog snapshot, CancelToken life);
     void scheduleRetry();
     void cancelRetry();
     QCoro::Task<void> retryAfter(std::chrono::milliseconds delay, CancelToken token);
@@ -207,6 +229,7 @@ private:
     CatalogLoaders m_loaders;
     Options::RemoteLoader m_remoteLoader;
     QPointer<MainContractsStore> m_mainContracts;
+    bool m_refreshes = true;
     double m_retryBase;
     double m_checkInterval;
     Clock m_clock;

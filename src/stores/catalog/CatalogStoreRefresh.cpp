@@ -1,6 +1,7 @@
 #include "stores/catalog/CatalogStore.h"
 
 #include "market/quotes/MarketError.h"
+#include "platform/WorkerThread.h"
 #include "stores/contracts/MainContractsStore.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ std::chrono::milliseconds milliseconds(double seconds)
 
 QCoro::Task<void> CatalogStore::loadIfNeeded(CancelToken token)
 {
+    if (!m_refreshes)
+        co_return;
     if (m_remoteLoader && !m_periodicCheck) {
         m_periodicCheck.emplace(m_life.token());
         checkPeriodically(m_periodicCheck->token());
@@ -49,6 +52,8 @@ QCoro::Task<void> CatalogStore::coordinatedRefresh(QPointer<CatalogStore> store)
 
 QCoro::Task<void> CatalogStore::runRefresh(bool retryOnly, CancelToken token)
 {
+    if (!m_refreshes)
+        co_return;
     if (const auto running = m_refresh) {
         co_await running->wait(token);
         co_return;
@@ -95,9 +100,9 @@ QCoro::Task<void> CatalogStore::refreshShared(CancelToken life)
     setTotal(1);
     std::exception_ptr failure;
     try {
-        const BundledCatalog snapshot = co_await m_remoteLoader(life);
+        BundledCatalog snapshot = co_await m_remoteLoader(life);
         life.throwIfCancelled();
-        acceptSnapshot(snapshot);
+        co_await acceptSnapshot(std::move(snapshot), life);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -108,21 +113,45 @@ QCoro::Task<void> CatalogStore::refreshShared(CancelToken life)
     }
 }
 
-void CatalogStore::acceptSnapshot(const BundledCatalog &snapshot)
+QCoro::Task<void> CatalogStore::acceptSnapshot(BundledCatalog snapshot, CancelToken life)
 {
     const OptionalTime date = snapshot.generatedDate();
     if (!date || *date < m_updated)
         throw MarketError(QStringLiteral("共享目录版本较旧，等待新目录"));
-    for (const QList<CatalogEntry> &group : snapshot.groups)
-        validate(group);
-    if (snapshot.groups.isEmpty())
-        throw MarketError(QStringLiteral("共享目录为空"));
+
+    // Tens of thousands of rows to compare, check, merge, sort and encode: on a worker. The
+    // hourly check mostly brings back the catalog held, which needs none of it.
+    struct Checked
+    {
+        bool held = false;
+        Rebuilt rebuilt;
+        QByteArray cache;
+    };
+    auto check = [groups = snapshot.groups, held = m_groups, current = m_entries,
+                  maybeHeld = m_sharedSource && date == m_updated, date] {
+        Checked checked;
+        if (maybeHeld && groups == held) {
+            checked.held = true;
+            return checked;
+        }
+        for (const QList<CatalogEntry> &group : groups)
+            validate(group);
+        if (groups.isEmpty())
+            throw MarketError(QStringLiteral("共享目录为空"));
+        checked.rebuilt = rebuilt(groups, current);
+        checked.cache = encodedCache(groups, date, true);
+        return checked;
+    };
+    Checked checked = co_await WorkerThread::run(std::move(check));
+    life.throwIfCancelled();
+
     // A rejected main-contract section rejects the whole snapshot.
     std::optional<SharedMainContracts> section;
     if (m_mainContracts)
         section = m_mainContracts->validateShared(snapshot);
 
-    m_groups = snapshot.groups;
+    if (!checked.held)
+        m_groups = std::move(snapshot.groups);
     setUpdated(date);
     m_sharedSource = true;
     if (section)
@@ -131,8 +160,11 @@ void CatalogStore::acceptSnapshot(const BundledCatalog &snapshot)
     m_retryFailures = 0;
     setCompleted(1);
     publishErrors();
-    rebuild();
-    persist();
+    if (checked.held)
+        co_return;
+    // The rows were merged against these very entries: the refresh is the only rebuild now.
+    adopt(std::move(checked.rebuilt));
+    write(checked.cache);
 }
 
 void CatalogStore::scheduleRetry()

@@ -30,8 +30,9 @@ QList<CatalogEntry> CatalogStore::results(const QString &query, const QString &m
     // A hit keeps its age: the memo evicts in the order requests were first computed.
     if (const auto hit = m_searchResults.constFind(request); hit != m_searchResults.cend())
         return *hit;
+    // Keys still being computed are not waited for: `searchKeysChanged` tells when they land.
     QList<CatalogEntry> found = CatalogSearch::results(m_entries, m_searchKeys, request.query, market, kind,
-                                                       onlyFavorites, favorites);
+                                                       onlyFavorites, favorites, CatalogSearch::MissingKey::plainParts);
     if (m_searchOrder.size() >= memoCapacity)
         m_searchResults.remove(m_searchOrder.takeFirst());
     m_searchOrder.append(request);

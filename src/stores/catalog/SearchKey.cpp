@@ -3,6 +3,8 @@
 #include "market/instruments/OverseasFutures.h"
 #include "platform/LatinForm.h"
 
+#include <algorithm>
+
 namespace CatalogSearch {
 
 namespace {
@@ -80,6 +82,19 @@ QString searchKey(const CatalogEntry &entry)
                             aliases.join(u' '),
                             entry.englishName.value_or(QString())};
     return parts.join(u' ').toLower();
+}
+
+bool plainPartsContain(const CatalogEntry &entry, const QStringList &tokens)
+{
+    const Instrument &instrument = entry.instrument;
+    const QString code = instrument.code();
+    const QStringList months = deliveryCodeAliases(entry);
+    const QString english = entry.englishName.value_or(QString());
+    return std::all_of(tokens.cbegin(), tokens.cend(), [&](const QString &token) {
+        return instrument.symbol.contains(token, Qt::CaseInsensitive) || code.contains(token, Qt::CaseInsensitive)
+            || instrument.name.contains(token, Qt::CaseInsensitive) || english.contains(token, Qt::CaseInsensitive)
+            || months.contains(token);
+    });
 }
 
 } // namespace CatalogSearch

@@ -62,11 +62,6 @@ InstrumentLinks InstrumentLinks::load(const SettingsStore &preferences)
     return cleaned;
 }
 
-void InstrumentLinks::save(SettingsStore &preferences) const
-{
-    preferences.set(preferenceKey, QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
-}
-
 QJsonObject InstrumentLinks::toJson() const
 {
     QJsonObject table;

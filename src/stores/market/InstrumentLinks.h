@@ -28,7 +28,6 @@ struct InstrumentLinks
     // Empty links when nothing is stored or it does not decode; stored links that break the
     // rules above come back cleaned.
     static InstrumentLinks load(const SettingsStore &preferences);
-    void save(SettingsStore &preferences) const;
 
     // {"items": {source: [instrument]}}; reading needs "items" (JsonDecodeError otherwise).
     QJsonObject toJson() const;

@@ -51,7 +51,10 @@ struct MarketServices
     // Drop the loads in flight when the connection breaks.
     std::function<void()> invalidateCharts = ChartRequests::invalidate;
     std::function<void()> invalidateGate = [] { OrvelRequestGate::shared().invalidate(); };
+    // Stamps, trading days and texts.
     Clock clock = systemClock();
+    // Waits and retry times.
+    SteadyClock steadyClock = systemSteadyClock();
     Sleep sleep = sleepFor;
     // Must outlive the store.
     ProcessActivity *activity = &ProcessActivity::shared();

@@ -114,7 +114,8 @@ public:
     Q_PROPERTY(int monitorColumns READ monitorColumns WRITE setMonitorColumns NOTIFY monitorColumnsChanged)
     Q_PROPERTY(QList<qint64> monitorCandleCounts READ monitorCandleCounts WRITE setMonitorCandleCounts NOTIFY
                    monitorCandleCountsChanged)
-    Q_PROPERTY(MonitorPreferences monitorPreferences READ monitorPreferences NOTIFY monitorPreferencesChanged)
+    Q_PROPERTY(MonitorPreferences monitorPreferences READ monitorPreferences WRITE setMonitorPreferences NOTIFY
+                   monitorPreferencesChanged)
     Q_PROPERTY(qint64 monitorRefresh READ monitorRefresh WRITE setMonitorRefresh NOTIFY monitorRefreshChanged)
     // Menu bar
     Q_PROPERTY(bool menuBarVisible READ menuBarVisible WRITE setMenuBarVisible NOTIFY menuBarVisibleChanged)
@@ -207,8 +208,9 @@ public:
     const QList<qint64> &monitorCandleCounts() const { return m_monitorCandleCounts; }
     // Exactly four counts, each within 30 … 1,000,000, else nothing changes.
     void setMonitorCandleCounts(QList<qint64> counts);
-    // Keyed group id + ":" + symbol.
+    // Keyed group id + ":" + symbol. Stored on every assignment.
     const MonitorPreferences &monitorPreferences() const { return m_monitorPreferences; }
+    void setMonitorPreferences(MonitorPreferences value);
     qint64 monitorRefresh() const { return m_monitorRefresh; }
     void setMonitorRefresh(qint64 value);
 
@@ -329,7 +331,7 @@ public:
     // The picker's choices: favourites, benchmarks, the shown instrument, each symbol once.
     QList<Instrument> availableInstruments() const;
     // One rotation step, at least 5 s after the last; paused while the popover is open.
-    void advanceMenuBar(const QDateTime &now);
+    void advanceMenuBar(SteadyTime now);
 
     // ---- Quote refresh and connection --------------------------------------------------
     // Fetches every watched symbol in slices of 100, one after another. Returns at once
@@ -400,32 +402,56 @@ signals:
     void overseasDayChanged();
     void menuBarRotationSymbolChanged();
     void supplementalLimitsChanged();
+    // Derived: the selection or a list it is resolved among changed, so `instrument()` may
+    // have; after the field's own signal.
+    void selectedInstrumentChanged();
 
 private:
     friend class MarketStoreFixture;
 
-    static QDateTime distantPast() { return {QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()}; }
+    using ChangeSignal = void (MarketStore::*)();
+    static constexpr SteadyTime longAgo = SteadyTime::min();
+
+    // Holds back the change signals of an operation that changes several fields until it has
+    // changed them all: views react inside a signal and must not see half a change. Batches
+    // nest; the outermost one announces each changed field once, in the order first changed.
+    class ChangeBatch
+    {
+    public:
+        explicit ChangeBatch(MarketStore &store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        MarketStore &m_store;
+    };
 
     template <typename T>
-    void publish(T &field, T value, void (MarketStore::*changed)())
+    void publish(T &field, T value, ChangeSignal changed)
     {
         field = std::move(value);
-        emit(this->*changed)();
+        announce(changed);
     }
+    // Signals now, or at the end of the running batch.
+    void announce(ChangeSignal changed);
 
     // A failed write is logged; the setting in memory stays as assigned.
     void write(const QString &key, const SettingsStore::Value &value);
     void writeJson(const QString &key, const QJsonDocument &document);
     void writeSidebarSelections();
+    void saveInstrumentLinks();
     // One assignment of the table for all symbols, then one write.
     void storeMonitorPreferences(const QString &group, const QStringList &symbols, Period period, bool intraday);
-    void saveMonitorPreferences();
 
     QList<Instrument> resolved(const QStringList &symbols) const;
     // Appends the instrument to `instruments` unless one there has its symbol; true when it did.
     bool adopt(const Instrument &instrument);
     // The first future of the ordered favourites, else the first favourite, else "".
     QString preferredFavorite() const;
+
+    // What a batch callback of the reference and limit fetches returns.
+    static QCoro::Task<void> finished();
 
     // Chart
     QCoro::Task<void> refreshMinuteCandle(CancelToken token = {});
@@ -500,7 +526,7 @@ private:
     QSet<QString> m_failedSymbols;
     bool m_recoveringQuotes = false;
     bool m_loading = false;
-    QDateTime m_quoteRetryAt = distantPast();
+    SteadyTime m_quoteRetryAt = longAgo;
     RefreshBackoff m_quoteBackoff;
 
     Period m_period = Period::day;
@@ -512,7 +538,7 @@ private:
     OptionalText m_chartError;
     bool m_chartLoading = false;
     QHash<QUuid, Instrument> m_activeCharts;
-    QDateTime m_chartRetryAt = distantPast();
+    SteadyTime m_chartRetryAt = longAgo;
     QUuid m_chartToken = QUuid::createUuid();
     // The chart identity the shown data belongs to.
     QString m_chartKey;
@@ -525,18 +551,18 @@ private:
     StockAdjustmentMode m_stockAdjustmentMode = StockAdjustmentMode::forward;
     ChangeBasis m_changeBasis = ChangeBasis::close;
     QHash<QString, LimitSnapshot> m_supplementalLimits;
-    QHash<QString, QDateTime> m_limitRetryDates;
+    QHash<QString, SteadyTime> m_limitRetryDates;
     // Set while a snapshot batch runs; destroying it cancels the batch.
     std::unique_ptr<CancelSource> m_limitsTask;
     QHash<QString, ChangeReference> m_changeReferences;
-    QHash<QString, QDateTime> m_referenceRetryDates;
+    QHash<QString, SteadyTime> m_referenceRetryDates;
     // Set while a batch runs; destroying it cancels the batch.
     std::unique_ptr<CancelSource> m_referenceTask;
     OverseasReferenceCache m_overseasCache;
     std::optional<QString> m_overseasDay;
     std::unique_ptr<CancelSource> m_overseasReferenceTask;
-    QDateTime m_overseasChecked = distantPast();
-    QDateTime m_domesticCalendarChecked = distantPast();
+    SteadyTime m_overseasChecked = longAgo;
+    SteadyTime m_domesticCalendarChecked = longAgo;
 
     QSet<QString> m_favorites;
     QStringList m_favoriteOrder;
@@ -557,7 +583,10 @@ private:
     QSet<QString> m_menuBarExcluded;
     QString m_menuBarRotationSymbol;
     bool m_menuBarPopoverVisible = false;
-    QDateTime m_menuBarRotatedAt = distantPast();
+    SteadyTime m_menuBarRotatedAt = longAgo;
+
+    int m_batchDepth = 0;
+    QList<ChangeSignal> m_heldSignals;
 
     // Set once polling has started; the three loops end when it fires.
     std::unique_ptr<CancelSource> m_polling;

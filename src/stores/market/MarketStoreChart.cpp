@@ -1,30 +1,16 @@
 #include "stores/market/MarketStore.h"
 
 #include "platform/FailureText.h"
-#include "sources/gate/OrvelRequestFailure.h"
+#include "stores/market/RequestedWait.h"
 
 #include <algorithm>
-#include <cmath>
+
+using namespace std::chrono_literals;
 
 namespace {
 
-constexpr double minimumChartWait = 2.0;
-// Keeps an absurd wait asked by the service within the range of a time.
-constexpr double longestWait = 86'400.0 * 365;
-
-// The wait the service asked for; 2 s for every other failure and never less.
-double chartWait(const std::exception_ptr &error)
-{
-    double wait = minimumChartWait;
-    try {
-        std::rethrow_exception(error);
-    } catch (const OrvelRequestFailure &e) {
-        if (std::isfinite(e.retryAfter))
-            wait = std::min(e.retryAfter, longestWait);
-    } catch (...) {
-    }
-    return std::max(wait, minimumChartWait);
-}
+// After a failed load; longer when the service asks for it.
+constexpr std::chrono::milliseconds minimumChartWait = 2s;
 
 } // namespace
 
@@ -62,7 +48,7 @@ void MarketStore::assignHistory(std::optional<ContractHistoryData> history)
 
 QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 {
-    if (m_recoveringQuotes || m_services.clock() < m_chartRetryAt)
+    if (m_recoveringQuotes || m_services.steadyClock() < m_chartRetryAt)
         co_return;
     const qint64 generation = m_connectionGeneration;
     const QUuid chartToken = QUuid::createUuid();
@@ -70,6 +56,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
     const auto instrument = resolve(m_selected);
     if (!instrument) {
+        const ChangeBatch batch(*this);
         m_liveCandles = LiveCandleState();
         if (!m_candles.isEmpty())
             setCandles({});
@@ -86,15 +73,18 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
     const QString identity = chartIdentity();
     m_liveCandles.select(*instrument);
-    if (identity != m_chartKey) {
-        m_intradayMerge = IntradayMergeState();
-        setCandles({});
-        assignHistory(std::nullopt);
-        setIntraday(std::nullopt);
-        m_chartKey = identity;
+    {
+        const ChangeBatch batch(*this);
+        if (identity != m_chartKey) {
+            m_intradayMerge = IntradayMergeState();
+            setCandles({});
+            assignHistory(std::nullopt);
+            setIntraday(std::nullopt);
+            m_chartKey = identity;
+        }
+        if (m_candles.isEmpty() && !m_intraday && !m_chartLoading)
+            setChartLoading(true);
     }
-    if (m_candles.isEmpty() && !m_intraday && !m_chartLoading)
-        setChartLoading(true);
 
     // The request ends when the caller gives up or the store goes away.
     const CancelToken life = m_lifetime.token();
@@ -128,6 +118,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
     }
 
     if (series) {
+        const ChangeBatch batch(*this);
         m_intradayMerge.merge(*series, *instrument);
         updateLiveChart();
         if (m_chartLoading)
@@ -150,6 +141,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
         failChart(failure);
         co_return;
     }
+    const ChangeBatch batch(*this);
     if (m_period == Period::five)
         assignHistory(supplemented->retainingFiveMinuteHistory(m_historyData));
     else
@@ -163,6 +155,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
 void MarketStore::failChart(const std::exception_ptr &error)
 {
+    const ChangeBatch batch(*this);
     m_intradayMerge.interruptConfirmation();
     // What is still worth looking at stays: the day's minutes, and five-minute bars that
     // another load merges into.
@@ -171,7 +164,7 @@ void MarketStore::failChart(const std::exception_ptr &error)
         assignHistory(std::nullopt);
         m_liveCandles = LiveCandleState();
     }
-    m_chartRetryAt = m_services.clock().addMSecs(qint64(chartWait(error) * 1000));
+    m_chartRetryAt = m_services.steadyClock() + std::max(requestedWait(error), minimumChartWait);
     setChartError(QStringLiteral("图表更新失败，自动重试：") + failureText(error));
     if (m_chartLoading)
         setChartLoading(false);
@@ -202,7 +195,7 @@ void MarketStore::updateLiveChart()
     }
     if (m_historyData
         && m_liveChart.update(m_candles, *m_historyData, quote(), *instrument, m_period, m_liveCandles))
-        emit candlesChanged();
+        announce(&MarketStore::candlesChanged);
 }
 
 void MarketStore::registerActiveChart(const Instrument &instrument, const QUuid &token)

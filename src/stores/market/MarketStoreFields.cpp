@@ -4,17 +4,23 @@
 
 void MarketStore::setInstruments(QList<Instrument> value)
 {
+    const ChangeBatch batch(*this);
     publish(m_instruments, std::move(value), &MarketStore::instrumentsChanged);
+    announce(&MarketStore::selectedInstrumentChanged);
 }
 
 void MarketStore::setBrowsingInstruments(QList<Instrument> value)
 {
+    const ChangeBatch batch(*this);
     publish(m_browsingInstruments, std::move(value), &MarketStore::browsingInstrumentsChanged);
+    announce(&MarketStore::selectedInstrumentChanged);
 }
 
 void MarketStore::setProductInstruments(QList<Instrument> value)
 {
+    const ChangeBatch batch(*this);
     publish(m_productInstruments, std::move(value), &MarketStore::productInstrumentsChanged);
+    announce(&MarketStore::selectedInstrumentChanged);
 }
 
 void MarketStore::setProductComparisonInstrument(MarketStore::OptionalInstrument value)
@@ -29,7 +35,9 @@ void MarketStore::setExtendedInstrument(MarketStore::OptionalInstrument value)
 
 void MarketStore::setSelected(QString value)
 {
+    const ChangeBatch batch(*this);
     publish(m_selected, std::move(value), &MarketStore::selectedChanged);
+    announce(&MarketStore::selectedInstrumentChanged);
 }
 
 void MarketStore::setInstrumentLinks(InstrumentLinks value)

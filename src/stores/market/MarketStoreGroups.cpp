@@ -33,6 +33,7 @@ qsizetype indexOfGroup(const QList<WatchlistGroup> &groups, const QString &id)
 
 std::optional<QString> MarketStore::createGroup(const QString &name)
 {
+    const ChangeBatch batch(*this);
     const auto trimmed = availableName(name, m_groups);
     if (!trimmed)
         return std::nullopt;
@@ -58,6 +59,7 @@ bool MarketStore::renameGroup(const QString &id, const QString &name)
 
 void MarketStore::deleteGroup(const QString &id)
 {
+    const ChangeBatch batch(*this);
     // All favourites is no group: deleting it would only drop its monitor charts.
     if (id.isEmpty())
         return;
@@ -74,13 +76,13 @@ void MarketStore::deleteGroup(const QString &id)
     const QString prefix = id + u':';
     MonitorPreferences preferences = m_monitorPreferences;
     preferences.removeIf([&](MonitorPreferences::iterator entry) { return entry.key().startsWith(prefix); });
-    publish(m_monitorPreferences, std::move(preferences), &MarketStore::monitorPreferencesChanged);
-    saveMonitorPreferences();
+    setMonitorPreferences(std::move(preferences));
     save();
 }
 
 void MarketStore::setMembership(const Instrument &instrument, const QString &groupID, bool included)
 {
+    const ChangeBatch batch(*this);
     const qsizetype index = indexOfGroup(m_groups, groupID);
     if (index < 0)
         return;
@@ -121,6 +123,7 @@ QString MarketStore::groupName(const QString &id) const
 
 void MarketStore::setSidebarGroupID(QString value)
 {
+    const ChangeBatch batch(*this);
     const QString previous = m_sidebarGroupID;
     publish(m_sidebarGroupID, std::move(value), &MarketStore::sidebarGroupIDChanged);
     write(QStringLiteral("sidebarGroupID"), m_sidebarGroupID);
@@ -134,6 +137,7 @@ void MarketStore::setSidebarGroupID(QString value)
 
 void MarketStore::restoreGroupSelection()
 {
+    const ChangeBatch batch(*this);
     setRelatedOrigin(std::nullopt);
     const QStringList symbols = groupSymbols(m_sidebarGroupID);
     const auto remembered = m_sidebarSelections.constFind(m_sidebarGroupID);

@@ -36,6 +36,7 @@ void MarketStore::setChartVolume(bool on)
 
 void MarketStore::selectMainIndicator(MainIndicator kind)
 {
+    const ChangeBatch batch(*this);
     IndicatorSettings settings = m_indicatorSettings;
     settings.mainIndicator = kind;
     settings.pureCandles = false;

@@ -4,28 +4,25 @@
 
 #include <algorithm>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int limitRequestsInFlight = 4;
-constexpr qint64 activeWaitMs = 15'000;
-constexpr qint64 otherWaitMs = 60'000;
-constexpr qint64 missingWaitMs = 30'000;
-
-QCoro::Task<void> finished()
-{
-    co_return;
-}
+constexpr auto activeWait = 15s;
+constexpr auto otherWait = 60s;
+constexpr auto missingWait = 30s;
 
 } // namespace
 
 void MarketStore::setStockAdjustmentMode(StockAdjustmentMode value)
 {
-    const StockAdjustmentMode previous = m_stockAdjustmentMode;
+    const ChangeBatch batch(*this);
+    // Another mode is another chart: load it now, even right after a failed load.
+    if (value != m_stockAdjustmentMode)
+        m_chartRetryAt = longAgo;
     publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
     write(QStringLiteral("stockAdjustmentMode"), StockAdjustmentModes::rawValue(m_stockAdjustmentMode));
-    // Another mode is another chart: load it now, even right after a failed load.
-    if (m_stockAdjustmentMode != previous)
-        m_chartRetryAt = distantPast();
 }
 
 void MarketStore::setSupplementalLimits(QHash<QString, LimitSnapshot> value)
@@ -94,13 +91,13 @@ void MarketStore::refreshPriceLimits()
         return activeA != activeB ? activeA : a < b;
     });
 
-    const QDateTime now = m_services.clock();
+    const SteadyTime now = m_services.steadyClock();
     QList<Quote> due;
     for (const QString &symbol : std::as_const(order)) {
         const auto quote = m_quotes.constFind(symbol);
         if (quote == m_quotes.cend() || quote->priceLimits || !quote->limitQuoteID)
             continue;
-        if (m_limitRetryDates.value(symbol, distantPast()) <= now)
+        if (m_limitRetryDates.value(symbol, longAgo) <= now)
             due.append(*quote);
     }
     if (due.isEmpty())
@@ -147,6 +144,6 @@ void MarketStore::receiveLimits(const QString &symbol, const std::optional<Limit
         updated.remove(symbol);
         setSupplementalLimits(std::move(updated));
     }
-    const qint64 wait = !snapshot ? missingWaitMs : active ? activeWaitMs : otherWaitMs;
-    m_limitRetryDates.insert(symbol, m_services.clock().addMSecs(wait));
+    const auto wait = !snapshot ? missingWait : active ? activeWait : otherWait;
+    m_limitRetryDates.insert(symbol, m_services.steadyClock() + wait);
 }

@@ -15,7 +15,7 @@ void MarketStore::addRelated(const Instrument &target, const Instrument &source)
     InstrumentLinks links = m_instrumentLinks;
     links.add(target, source.symbol);
     setInstrumentLinks(links);
-    m_instrumentLinks.save(m_preferences);
+    saveInstrumentLinks();
 }
 
 void MarketStore::removeRelated(const Instrument &target, const Instrument &source)
@@ -23,13 +23,19 @@ void MarketStore::removeRelated(const Instrument &target, const Instrument &sour
     InstrumentLinks links = m_instrumentLinks;
     links.remove(target.symbol, source.symbol);
     setInstrumentLinks(links);
-    m_instrumentLinks.save(m_preferences);
+    saveInstrumentLinks();
+}
+
+void MarketStore::saveInstrumentLinks()
+{
+    writeJson(InstrumentLinks::preferenceKey, QJsonDocument(m_instrumentLinks.toJson()));
 }
 
 void MarketStore::browseRelated(const Instrument &target, const Instrument &origin)
 {
     if (target.symbol == origin.symbol)
         return;
+    const ChangeBatch batch(*this);
     browse(target);
     setRelatedOrigin(origin);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qint64 rotationStepMs = 5'000;
+constexpr std::chrono::milliseconds rotationStep{5000};
 
 } // namespace
 
@@ -99,11 +99,11 @@ QList<Instrument> MarketStore::availableInstruments() const
     return choices;
 }
 
-void MarketStore::advanceMenuBar(const QDateTime &now)
+void MarketStore::advanceMenuBar(SteadyTime now)
 {
     if (!m_menuBarVisible || !m_menuBarRotates || m_menuBarPopoverVisible)
         return;
-    if (m_menuBarRotatedAt.msecsTo(now) < rotationStepMs)
+    if (now < m_menuBarRotatedAt + rotationStep)
         return;
     const QList<Instrument> items = menuBarRotationItems();
     if (items.isEmpty())

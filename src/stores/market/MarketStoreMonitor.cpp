@@ -69,12 +69,12 @@ void MarketStore::storeMonitorPreferences(const QString &group, const QStringLis
     const MonitorChartPreference preference{Periods::rawValue(period), intraday};
     for (const QString &symbol : symbols)
         preferences.insert(preferenceKey(group, symbol), preference);
-    publish(m_monitorPreferences, std::move(preferences), &MarketStore::monitorPreferencesChanged);
-    saveMonitorPreferences();
+    setMonitorPreferences(std::move(preferences));
 }
 
-void MarketStore::saveMonitorPreferences()
+void MarketStore::setMonitorPreferences(MonitorPreferences value)
 {
+    publish(m_monitorPreferences, std::move(value), &MarketStore::monitorPreferencesChanged);
     QJsonObject table;
     for (auto it = m_monitorPreferences.cbegin(); it != m_monitorPreferences.cend(); ++it)
         table.insert(it.key(), it.value().toJson());

@@ -53,8 +53,8 @@ void MarketStore::refreshOverseasReferences()
         std::any_of(m_quotes.keyBegin(), m_quotes.keyEnd(), [](const QString &symbol) { return symbol.startsWith(u"hf_"); });
     if (!overseasQuoted || m_overseasReferenceTask)
         return;
-    const QDateTime now = m_services.clock();
-    if (m_overseasChecked.msecsTo(now) < 15'000)
+    const SteadyTime now = m_services.steadyClock();
+    if (now < m_overseasChecked + std::chrono::seconds(15))
         return;
     m_overseasChecked = now;
     m_overseasReferenceTask = std::make_unique<CancelSource>(m_lifetime.token());
@@ -65,7 +65,7 @@ void MarketStore::refreshOverseasReferences()
 // only the store's end stops a pass.
 QCoro::Task<void> MarketStore::runOverseasPass(CancelToken token)
 {
-    if (m_domesticCalendarChecked.msecsTo(m_services.clock()) >= 60'000) {
+    if (m_services.steadyClock() >= m_domesticCalendarChecked + std::chrono::seconds(60)) {
         QList<DailyReference> calendar;
         try {
             calendar = co_await m_services.dailyReferences(Instrument{QStringLiteral("sh000852"), QStringLiteral("中证1000")},
@@ -81,7 +81,7 @@ QCoro::Task<void> MarketStore::runOverseasPass(CancelToken token)
             for (const DailyReference &day : std::as_const(calendar))
                 cache.domesticDays.append(day.day);
             setOverseasCache(std::move(cache));
-            m_domesticCalendarChecked = m_services.clock();
+            m_domesticCalendarChecked = m_services.steadyClock();
             updateOverseasDay();
         }
     }

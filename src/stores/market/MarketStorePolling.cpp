@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double shortestPause = 0.05;
-constexpr qint64 fullChartLoadEverySeconds = 30;
+constexpr std::chrono::seconds fullChartLoadEvery{30};
 
 std::chrono::milliseconds seconds(double value)
 {
@@ -34,9 +34,8 @@ QCoro::Task<void> MarketStore::healthLoop(CancelToken token)
 {
     try {
         while (!token.isCancelled()) {
-            const QDateTime now = m_services.clock();
-            OrvelConnectionHealth health = m_services.health(now);
-            advanceMenuBar(now);
+            OrvelConnectionHealth health = m_services.health(m_services.clock());
+            advanceMenuBar(m_services.steadyClock());
             if (health != m_connectionHealth)
                 setConnectionHealth(std::move(health));
             co_await m_services.sleep(std::chrono::seconds(1), token);
@@ -49,10 +48,10 @@ QCoro::Task<void> MarketStore::quoteLoop(CancelToken token)
 {
     try {
         while (!token.isCancelled()) {
-            const QDateTime started = m_services.clock();
+            const SteadyTime started = m_services.steadyClock();
             co_await refresh(token);
             token.throwIfCancelled();
-            const double elapsed = double(started.msecsTo(m_services.clock())) / 1000.0;
+            const double elapsed = std::chrono::duration<double>(m_services.steadyClock() - started).count();
             co_await m_services.sleep(seconds(std::max(m_refreshInterval - elapsed, shortestPause)), token);
         }
     } catch (const Cancelled &) {
@@ -61,19 +60,22 @@ QCoro::Task<void> MarketStore::quoteLoop(CancelToken token)
 
 QCoro::Task<void> MarketStore::chartLoop(CancelToken token)
 {
-    QDateTime nextFullLoad = distantPast();
+    SteadyTime nextFullLoad = longAgo;
     try {
         while (!token.isCancelled()) {
             const QDateTime started = m_services.clock();
-            if (!m_showIntraday && !m_candles.isEmpty() && started < nextFullLoad) {
+            const SteadyTime startedSteady = m_services.steadyClock();
+            if (!m_showIntraday && !m_candles.isEmpty() && startedSteady < nextFullLoad) {
                 co_await refreshMinuteCandle(token);
             } else {
                 co_await loadChart(token);
                 token.throwIfCancelled();
-                nextFullLoad = m_services.clock().addSecs(fullChartLoadEverySeconds);
+                nextFullLoad = m_services.steadyClock() + fullChartLoadEvery;
             }
             token.throwIfCancelled();
-            co_await m_services.sleep(seconds(LiveRefreshCadence::delay(started, m_services.clock())), token);
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_services.steadyClock() - startedSteady);
+            co_await m_services.sleep(seconds(LiveRefreshCadence::delay(started, elapsed)), token);
         }
     } catch (const Cancelled &) {
     }

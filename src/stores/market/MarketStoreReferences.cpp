@@ -2,22 +2,18 @@
 
 #include "market/instruments/YahooIndexSymbol.h"
 #include "market/theme/FixedPoint.h"
-#include "sources/gate/OrvelRequestFailure.h"
+#include "stores/market/RequestedWait.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+using namespace std::chrono_literals;
+
 namespace {
 
-constexpr qint64 referenceWaitMs = 30'000;
-// Keeps an absurd wait asked by the service within the range of a time.
-constexpr double longestWaitSeconds = 86'400.0 * 365;
-
-QCoro::Task<void> finished()
-{
-    co_return;
-}
+// Between two fetches of one symbol; longer when the service asks for it.
+constexpr std::chrono::milliseconds referenceWait = 30s;
 
 bool isFuture(const QString &symbol)
 {
@@ -109,10 +105,10 @@ void MarketStore::refreshReferences()
     for (const Instrument &instrument : std::as_const(m_productInstruments))
         list(instrument.symbol);
 
-    const QDateTime now = m_services.clock();
+    const SteadyTime now = m_services.steadyClock();
     QList<Quote> candidates;
     for (const Quote &quote : std::as_const(m_quotes)) {
-        if (!isFuture(quote.symbol) || m_referenceRetryDates.value(quote.symbol, distantPast()) > now)
+        if (!isFuture(quote.symbol) || m_referenceRetryDates.value(quote.symbol, longAgo) > now)
             continue;
         const auto held = m_changeReferences.constFind(quote.symbol);
         if (held == m_changeReferences.cend() || held->session != ChangeReference::sessionFor(quote) || !held->close)
@@ -156,23 +152,14 @@ void MarketStore::receiveReferences(const Quote &requested, const std::exception
     const auto current = m_quotes.constFind(requested.symbol);
     if (current == m_quotes.cend() || ChangeReference::sessionFor(*current) != ChangeReference::sessionFor(requested))
         return;
-    const QDateTime now = m_services.clock();
+    const SteadyTime now = m_services.steadyClock();
     if (!error && references) {
+        m_referenceRetryDates.insert(requested.symbol, now + referenceWait);
         QHash<QString, ChangeReference> updated = m_changeReferences;
         updated.insert(requested.symbol, ChangeReference::resolve(*references, *current));
         setChangeReferences(std::move(updated));
-        m_referenceRetryDates.insert(requested.symbol, now.addMSecs(referenceWaitMs));
         return;
     }
-    qint64 wait = referenceWaitMs;
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const OrvelRequestFailure &failure) {
-            if (std::isfinite(failure.retryAfter))
-                wait = std::max(wait, qint64(std::min(failure.retryAfter, longestWaitSeconds) * 1000));
-        } catch (...) {
-        }
-    }
-    m_referenceRetryDates.insert(requested.symbol, now.addMSecs(wait));
+    const auto wait = error ? std::max(referenceWait, requestedWait(error)) : referenceWait;
+    m_referenceRetryDates.insert(requested.symbol, now + wait);
 }

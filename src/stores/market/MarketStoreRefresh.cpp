@@ -2,7 +2,7 @@
 
 #include "market/quotes/MarketError.h"
 #include "platform/FailureText.h"
-#include "sources/gate/OrvelRequestFailure.h"
+#include "stores/market/RequestedWait.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,20 +10,7 @@
 namespace {
 
 constexpr qsizetype sliceSize = 100;
-// Keeps an absurd wait asked by the service within the range of a time.
-constexpr double longestWait = 86'400.0 * 365;
 const QString partialAnswer = QStringLiteral("部分品种未返回报价；等待重新获取");
-
-double requestedWait(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const OrvelRequestFailure &failure) {
-        return std::isfinite(failure.retryAfter) ? std::clamp(failure.retryAfter, 0.0, longestWait) : 0.0;
-    } catch (...) {
-        return 0;
-    }
-}
 
 bool isCancellation(const std::exception_ptr &error)
 {
@@ -62,7 +49,7 @@ QStringList MarketStore::watchedSymbols() const
 
 QCoro::Task<void> MarketStore::refresh(CancelToken token)
 {
-    if (m_loading || m_services.clock() < m_quoteRetryAt)
+    if (m_loading || m_services.steadyClock() < m_quoteRetryAt)
         co_return;
     m_loading = true;
     const QStringList asked = watchedSymbols();
@@ -93,12 +80,13 @@ QCoro::Task<void> MarketStore::refresh(CancelToken token)
 
 void MarketStore::publishQuotes(QuoteTable answer, const QStringList &asked)
 {
+    const ChangeBatch batch(*this);
     if (m_recoveringQuotes) {
         invalidateLiveData();
         m_recoveringQuotes = false;
     }
     m_quoteBackoff.succeeded();
-    m_quoteRetryAt = distantPast();
+    m_quoteRetryAt = longAgo;
     if (m_refreshInterval != 1.0)
         setRefreshInterval(1.0);
     if (answer != m_quotes)
@@ -138,11 +126,12 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
         m_loading = false;
         return;
     }
+    const ChangeBatch batch(*this);
     m_quoteBackoff.failed();
-    const double wait = std::max(m_quoteBackoff.interval(), requestedWait(error));
+    const double wait = std::max(m_quoteBackoff.interval(), double(requestedWait(error).count()) / 1000.0);
     if (m_refreshInterval != wait)
         setRefreshInterval(wait);
-    m_quoteRetryAt = m_services.clock().addMSecs(qint64(wait * 1000));
+    m_quoteRetryAt = m_services.steadyClock() + std::chrono::milliseconds(std::llround(wait * 1000));
     if (!m_recoveringQuotes) {
         invalidateLiveData();
         m_recoveringQuotes = true;
@@ -164,12 +153,13 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
 
 void MarketStore::invalidateLiveData()
 {
+    const ChangeBatch batch(*this);
     m_minuteRepairSchedule = MinuteRepairSchedule();
     // Five-minute bars of the shown chart are merged into by the next load, so they may stay.
     const bool keepsCandles = !m_showIntraday && m_period == Period::five && m_chartKey == chartIdentity();
     setConnectionGeneration(m_connectionGeneration + 1);
     m_chartToken = QUuid::createUuid();
-    m_chartRetryAt = distantPast();
+    m_chartRetryAt = longAgo;
     if (keepsCandles) {
         m_chartKey = chartIdentity();
     } else {

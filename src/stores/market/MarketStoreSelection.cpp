@@ -2,6 +2,7 @@
 
 void MarketStore::select(const QString &symbol)
 {
+    const ChangeBatch batch(*this);
     if (!resolve(symbol))
         return;
     setRelatedOrigin(std::nullopt);
@@ -14,6 +15,7 @@ void MarketStore::select(const QString &symbol)
 
 void MarketStore::browse(const Instrument &instrument)
 {
+    const ChangeBatch batch(*this);
     setRelatedOrigin(std::nullopt);
     if (adopt(instrument))
         save();

@@ -9,9 +9,11 @@
 class CatalogStore;
 class MainContractsStore;
 class MarketStore;
+class SettingsStore;
 
 // What the main window's footer reports, from the three sources that retry by themselves:
-// the quote connection, the shared-catalog refresh and the main-contract directory.
+// the quote connection, the shared-catalog refresh and the main-contract directory; and
+// settings that cannot be stored.
 struct MarketFooterStatus
 {
     // The sources as the footer reads them.
@@ -24,13 +26,16 @@ struct MarketFooterStatus
         QStringList catalogErrors;
         QStringList directoryErrors;
         std::optional<QDateTime> lastFetch;
+        // Why the last settings write failed; none once one succeeds.
+        std::optional<QString> settingsFailure;
 
-        static Sources read(const MarketStore &store, const CatalogStore &catalog, const MainContractsStore &contracts);
+        static Sources read(const MarketStore &store, const CatalogStore &catalog, const MainContractsStore &contracts,
+                            const SettingsStore &preferences);
     };
 
     // Any source failing turns the dot and the line orange.
     bool warning = false;
-    // Connection, then catalog, then directory.
+    // Connection, then catalog, then directory, then settings.
     QString message;
     // Every failure text, one per line; empty when all is well.
     QString details;

@@ -25,10 +25,16 @@ MarketViewState::MarketViewState(MarketStore &store, SettingsStore &preferences,
                                &MarketStore::sidebarGroupIDChanged, &MarketStore::quotesChanged,
                                &MarketStore::changeBasisChanged, &MarketStore::changeReferencesChanged,
                                &MarketStore::overseasCacheChanged, &MarketStore::overseasDayChanged})
-        connect(&store, changed, this, &MarketViewState::filteredInputsChanged);
+        connect(&store, changed, this, &MarketViewState::forgetFiltered);
     for (const auto changed :
          {&MarketViewState::marketChanged, &MarketViewState::searchChanged, &MarketViewState::sortByChangeChanged})
-        connect(this, changed, this, &MarketViewState::filteredInputsChanged);
+        connect(this, changed, this, &MarketViewState::forgetFiltered);
+}
+
+void MarketViewState::forgetFiltered()
+{
+    m_filtered.reset();
+    emit filteredInputsChanged();
 }
 
 void MarketViewState::showGroup()
@@ -98,7 +104,14 @@ void MarketViewState::setRowFrames(QHash<QString, QRectF> frames)
     emit rowFramesChanged();
 }
 
-QList<Instrument> MarketViewState::filtered() const
+const QList<Instrument> &MarketViewState::filtered() const
+{
+    if (!m_filtered)
+        m_filtered = filter();
+    return *m_filtered;
+}
+
+QList<Instrument> MarketViewState::filter() const
 {
     const QSet<QString> &favorites = m_store.favorites();
     const MarketStore::QuoteTable &quotes = m_store.quotes();

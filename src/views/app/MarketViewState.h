@@ -53,8 +53,8 @@ public:
     // ---- The watch list ---------------------------------------------------------------------
     // The favourites of the sidebar's group that the tab admits and the search matches (by
     // symbol and name, or by the live quote's name), in the group's order or by change, largest
-    // first, rows without a change last.
-    QList<Instrument> filtered() const;
+    // first, rows without a change last. Built once per change of what it depends on.
+    const QList<Instrument> &filtered() const;
     QStringList listedSymbols() const;
     // Shows the tab; a selection the tab does not list moves to its first row, if any.
     void selectTab(const QString &tab);
@@ -87,6 +87,8 @@ signals:
 
 private:
     void showGroup();
+    void forgetFiltered();
+    QList<Instrument> filter() const;
 
     MarketStore &m_store;
     SettingsStore &m_preferences;
@@ -98,6 +100,7 @@ private:
     std::optional<QString> m_dropTarget;
     bool m_dropAfter = false;
     QHash<QString, QRectF> m_rowFrames;
+    mutable std::optional<QList<Instrument>> m_filtered;
     // The group shown last: the store announces every assignment, equal ones too.
     QString m_groupID;
 };

@@ -7,10 +7,9 @@ MarketViewTasks::MarketViewTasks(MarketViewState &state, QObject *parent) : QObj
 {
     MarketStore &store = state.store();
     // Everything the chart identity is made of, resolving the selection included.
-    for (const auto changed : {&MarketStore::selectedChanged, &MarketStore::showIntradayChanged,
+    for (const auto changed : {&MarketStore::selectedInstrumentChanged, &MarketStore::showIntradayChanged,
                                &MarketStore::periodChanged, &MarketStore::stockAdjustmentModeChanged,
-                               &MarketStore::connectionGenerationChanged, &MarketStore::instrumentsChanged,
-                               &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
+                               &MarketStore::connectionGenerationChanged})
         connect(&store, changed, this, &MarketViewTasks::restartChartIfChanged);
 }
 

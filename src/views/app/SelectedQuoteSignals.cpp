@@ -5,8 +5,7 @@
 void followSelectedQuote(MarketStore &store, QObject *context, const std::function<void()> &refresh)
 {
     for (const auto signal :
-         {&MarketStore::selectedChanged, &MarketStore::instrumentsChanged, &MarketStore::browsingInstrumentsChanged,
-          &MarketStore::productInstrumentsChanged, &MarketStore::benchmarkSymbolsChanged, &MarketStore::quotesChanged,
+         {&MarketStore::selectedInstrumentChanged, &MarketStore::benchmarkSymbolsChanged, &MarketStore::quotesChanged,
           &MarketStore::failedSymbolsChanged, &MarketStore::changeBasisChanged,
           &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged,
           &MarketStore::overseasDayChanged, &MarketStore::supplementalLimitsChanged})

@@ -5,12 +5,12 @@
 #include "market/series/Period.h"
 #include "sources/indicators/IndicatorSettings.h"
 #include "sources/indicators/MASetting.h"
+#include "views/charts/LinkedChartViewport.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <optional>
-
-class LinkedChartViewport;
 
 // What the host hands a candle chart. Equal inputs leave a shown chart as it is; the viewport
 // compares by identity.
@@ -23,7 +23,9 @@ struct CandleChartInputs
     IndicatorSettings indicators = IndicatorSettings::defaults();
     bool compact = false;
     // None: the chart keeps its own window (and is not linked, whatever `linkedSymbol` says).
-    LinkedChartViewport *linkedViewport = nullptr;
+    // Held weakly: a host may delete the viewport before the chart, which then keeps its own
+    // window.
+    QPointer<LinkedChartViewport> linkedViewport;
     std::optional<QString> linkedSymbol;
     std::optional<Period> linkedPeriod;
     int defaultCount = 240;

@@ -25,26 +25,34 @@ CandleChartModel::CandleChartModel(CandleChartInputs inputs, std::unique_ptr<Cha
     m_crosshairAxis.follow(m_axisTimes, dragging());
 }
 
+LinkedChartViewport &CandleChartModel::viewport() const
+{
+    return m_inputs.linkedViewport ? *m_inputs.linkedViewport : LinkedChartViewport::unlinked();
+}
+
 void CandleChartModel::adopt(CandleChartInputs inputs)
 {
     if (!inputs.linkedViewport)
         inputs.linkedSymbol.reset();
-    LinkedChartViewport *viewport = inputs.linkedViewport ? inputs.linkedViewport : &LinkedChartViewport::unlinked();
-    if (viewport != m_viewport) {
-        if (m_viewport)
-            disconnect(m_viewport, nullptr, this, nullptr);
-        m_viewport = viewport;
+    m_inputs = std::move(inputs);
+    m_lines = &m_preparation.lines(m_inputs.candles, m_inputs.maSettings, m_inputs.indicators);
+    m_frame.reset();
+    LinkedChartViewport *observed = &viewport();
+    if (observed != m_observed) {
+        if (m_observed)
+            disconnect(m_observed, nullptr, this, nullptr);
+        m_observed = observed;
         for (const auto signal : {&LinkedChartViewport::timelineChanged, &LinkedChartViewport::rangeChanged,
                                   &LinkedChartViewport::followsLatestChanged})
-            connect(m_viewport, signal, this, &CandleChartModel::settle);
+            connect(observed, signal, this, &CandleChartModel::settle);
         for (const auto signal : {&LinkedChartViewport::periodChanged, &LinkedChartViewport::intradayChanged})
-            connect(m_viewport, signal, this, [this] {
+            connect(observed, signal, this, [this] {
                 registerTimes();
                 settle();
             });
+        // A host may delete its viewport first: the chart then keeps its own window.
+        connect(observed, &QObject::destroyed, this, &CandleChartModel::settle);
     }
-    m_inputs = std::move(inputs);
-    m_lines = &m_preparation.lines(m_inputs.candles, m_inputs.maSettings, m_inputs.indicators);
 }
 
 bool CandleChartModel::setInputs(CandleChartInputs inputs)
@@ -65,15 +73,29 @@ bool CandleChartModel::setInputs(CandleChartInputs inputs)
 
 void CandleChartModel::setPlotSize(QSizeF size)
 {
+    if (size == m_plotSize)
+        return;
     m_plotSize = size;
+    m_frame.reset();
+}
+
+const CandleChartModel::Frame &CandleChartModel::frame() const
+{
+    const IndexRange range = window();
+    if (!m_frame || m_frame->window != range) {
+        CandleAxisLayout axis(m_preparation.times().mid(range.lower, range.size()));
+        CandlePlotGeometry g = CandlePlotGeometry::make(m_plotSize, volumeShown(), m_inputs.candles, range, lines(), axis);
+        m_frame.emplace(Frame{range, std::move(axis), g});
+        ++m_framesComputed;
+    }
+    return *m_frame;
 }
 
 void CandleChartModel::registerTimes()
 {
-    if (!m_inputs.linkedSymbol || !m_inputs.linkedPeriod || *m_inputs.linkedPeriod != m_viewport->period()
-        || m_viewport->intraday())
+    if (!linked() || !m_inputs.linkedPeriod || *m_inputs.linkedPeriod != viewport().period() || viewport().intraday())
         return;
-    m_viewport->update(*m_inputs.linkedSymbol, m_preparation.times());
+    viewport().update(*m_inputs.linkedSymbol, m_preparation.times());
 }
 
 void CandleChartModel::settle()
@@ -91,8 +113,8 @@ qsizetype CandleChartModel::endIndex() const
 {
     const QStringList &times = m_preparation.times();
     const qsizetype n = m_inputs.candles.size();
-    if (linked() && m_viewport->range())
-        return ChartTimeIndex::upperBound(times, m_viewport->range()->end);
+    if (linked() && viewport().range())
+        return ChartTimeIndex::upperBound(times, viewport().range()->end);
     if (!m_historyEnd)
         return n;
     qsizetype found = 0;
@@ -106,26 +128,15 @@ qsizetype CandleChartModel::endIndex() const
 
 IndexRange CandleChartModel::window() const
 {
-    if (linked() && m_viewport->range())
-        return m_viewport->indices(m_preparation.times());
+    if (linked() && viewport().range())
+        return viewport().indices(m_preparation.times());
     const qsizetype end = endIndex();
     return {std::max<qsizetype>(end - qsizetype(m_count), 0), end};
 }
 
 bool CandleChartModel::browsing() const
 {
-    return linked() ? !m_viewport->followsLatest() : m_historyEnd.has_value();
-}
-
-CandleAxisLayout CandleChartModel::layout() const
-{
-    const IndexRange range = window();
-    return CandleAxisLayout(m_preparation.times().mid(range.lower, range.size()));
-}
-
-CandlePlotGeometry CandleChartModel::geometry() const
-{
-    return CandlePlotGeometry::make(m_plotSize, volumeShown(), m_inputs.candles, window(), lines(), layout());
+    return linked() ? !viewport().followsLatest() : m_historyEnd.has_value();
 }
 
 QList<CandleChartModel::LegendEntry> CandleChartModel::legend() const
@@ -195,12 +206,12 @@ void CandleChartModel::chooseRange(int item)
 {
     if (linked()) {
         if (item == 0)
-            m_viewport->all();
+            viewport().all();
         else
-            m_viewport->recent();
+            viewport().recent();
         return;
     }
-    m_count = item == 0 ? double(std::max<qsizetype>(m_inputs.candles.size(), 1)) : double(m_inputs.defaultCount);
+    m_count = double(std::max<qsizetype>(item == 0 ? m_inputs.candles.size() : m_inputs.defaultCount, 1));
     m_historyEnd.reset();
     settle();
 }
@@ -208,7 +219,7 @@ void CandleChartModel::chooseRange(int item)
 void CandleChartModel::showLatest()
 {
     if (linked()) {
-        m_viewport->latest();
+        viewport().latest();
         return;
     }
     m_historyEnd.reset();
@@ -223,7 +234,7 @@ void CandleChartModel::hover(std::optional<double> x)
         return;
     }
     // The first candle whose position truncates to the slot: the older of two on one slot.
-    const QList<double> positions = layout().positions;
+    const QList<double> &positions = layout().positions;
     const auto first = std::lower_bound(positions.cbegin(), positions.cend(), double(*slot));
     std::optional<int> index;
     if (first != positions.cend() && int(*first) == *slot)
@@ -233,10 +244,11 @@ void CandleChartModel::hover(std::optional<double> x)
 
 void CandleChartModel::zoom(int steps)
 {
-    if (dragging())
+    // Input on an empty window changes nothing.
+    if (dragging() || window().isEmpty())
         return;
     if (linked()) {
-        m_viewport->zoom(steps);
+        viewport().zoom(steps);
         return;
     }
     m_count = ChartViewport::zoom(m_count, steps, int(m_inputs.candles.size()));
@@ -251,13 +263,14 @@ void CandleChartModel::drag(std::optional<double> dx)
         settle();
         return;
     }
+    // Copied: the pan below replaces the frame.
     const CandlePlotGeometry g = geometry();
     if (linked()) {
         if (!m_linkedDragOrigin)
-            m_linkedDragOrigin = m_viewport->range();
+            m_linkedDragOrigin = viewport().range();
         if (!m_linkedDragOrigin)
             return;
-        m_viewport->pan(*m_linkedDragOrigin, m_viewport->panSlots(*m_linkedDragOrigin, *dx / g.w));
+        viewport().pan(*m_linkedDragOrigin, viewport().panSlots(*m_linkedDragOrigin, *dx / g.w));
         settle();
         return;
     }
@@ -288,8 +301,8 @@ void CandleChartModel::measure(std::optional<double> x)
     const IndexRange range = window();
     if (range.isEmpty())
         return;
-    const CandleAxisLayout axis = layout();
-    const CandlePlotGeometry g = geometry();
+    const CandleAxisLayout &axis = layout();
+    const CandlePlotGeometry &g = geometry();
     const double lastSlot = double(std::max<qsizetype>(axis.times.size() - 1, 0));
     const double position = *x / g.step;
     const int slot = std::isnan(position) ? 0 : int(std::clamp(position, 0.0, lastSlot));

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QStringList>
 #include <optional>
@@ -42,8 +43,9 @@ public:
     // False, and nothing happens, when the inputs equal the shown ones.
     bool setInputs(CandleChartInputs inputs);
     const CandleChartInputs &inputs() const { return m_inputs; }
-    LinkedChartViewport &viewport() const { return *m_viewport; }
-    bool linked() const { return m_inputs.linkedSymbol.has_value(); }
+    // The host's viewport while it lives, else the shared unlinked one.
+    LinkedChartViewport &viewport() const;
+    bool linked() const { return m_inputs.linkedSymbol && m_inputs.linkedViewport; }
 
     // The plot's own size; pointer positions are read against it.
     void setPlotSize(QSizeF size);
@@ -53,8 +55,11 @@ public:
     qsizetype endIndex() const;
     IndexRange window() const;
     bool browsing() const;
-    CandleAxisLayout layout() const;
-    CandlePlotGeometry geometry() const;
+    // Computed once per change of inputs, plot size or window, not per pointer event.
+    const CandleAxisLayout &layout() const { return frame().layout; }
+    const CandlePlotGeometry &geometry() const { return frame().geometry; }
+    // How many times the layout and geometry were computed.
+    int framesComputed() const { return m_framesComputed; }
     bool volumeShown() const { return m_inputs.showVolume && m_inputs.indicators.volume; }
 
     double count() const { return m_count; }
@@ -96,13 +101,22 @@ signals:
     void changed();
 
 private:
+    struct Frame
+    {
+        IndexRange window;
+        CandleAxisLayout layout;
+        CandlePlotGeometry geometry;
+    };
+
+    const Frame &frame() const;
     void adopt(CandleChartInputs inputs);
     void registerTimes();
     // Clears what points at the old axis when the visible times moved, then announces.
     void settle();
 
     CandleChartInputs m_inputs;
-    LinkedChartViewport *m_viewport = nullptr;
+    // The viewport whose signals reach this chart.
+    QPointer<LinkedChartViewport> m_observed;
     ChartPreparation m_preparation;
     const QList<IndicatorLine> *m_lines = nullptr;
     ChartCrosshairState m_crosshair;
@@ -115,4 +129,6 @@ private:
     std::optional<qsizetype> m_dragStartEnd;
     std::optional<ChartTimeRange> m_linkedDragOrigin;
     QStringList m_axisTimes;
+    mutable std::optional<Frame> m_frame;
+    mutable int m_framesComputed = 0;
 };

@@ -1,5 +1,6 @@
 #include "views/charts/CandleCrosshair.h"
 
+#include "views/charts/ChartStroke.h"
 #include "views/theme/Opacity.h"
 
 #include <QPainter>
@@ -20,22 +21,19 @@ void CandleCrosshair::follow(const QStringList &times, bool dragging)
 
 std::optional<CandleCrosshair::Stroke> CandleCrosshair::stroke(std::optional<int> selected,
                                                                const QList<double> &positions, double step,
-                                                               double height, bool dragging)
+                                                               double height, bool dragging, double ratio)
 {
     if (!selected || *selected < 0 || *selected >= positions.size() || dragging)
         return std::nullopt;
     const double x = (positions[*selected] + 0.5) * step;
-    QPen pen(white(0.45), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    // Qt dash lengths count in pen widths; the width is 1, so these are points.
-    pen.setDashPattern({4, 3});
-    pen.setDashOffset(0);
-    return Stroke{QLineF(x, 0, x, height - 20), pen};
+    return Stroke{QLineF(x, 0, x, height - 20), chartStroke(white(0.45), 1, {4, 3}, ratio)};
 }
 
 void CandleCrosshair::paint(QPainter &painter, std::optional<int> selected, const QList<double> &positions,
                             double step, double height, bool dragging)
 {
-    if (const auto line = stroke(selected, positions, step, height, dragging)) {
+    const double ratio = deviceRatio(painter);
+    if (const auto line = stroke(selected, positions, step, height, dragging, ratio)) {
         painter.setPen(line->pen);
         painter.drawLine(line->line);
     }

@@ -26,10 +26,10 @@ public:
     // so a selection never points at a candle that moved.
     void follow(const QStringList &times, bool dragging);
 
-    // The line through the selected candle's centre, stopping 20 above the bottom; none
-    // without a selected candle on the axis or while dragging.
+    // The line through the selected candle's centre, stopping 20 above the bottom, for a device
+    // of `ratio`; none without a selected candle on the axis or while dragging.
     static std::optional<Stroke> stroke(std::optional<int> selected, const QList<double> &positions, double step,
-                                        double height, bool dragging);
+                                        double height, bool dragging, double ratio);
     static void paint(QPainter &painter, std::optional<int> selected, const QList<double> &positions, double step,
                       double height, bool dragging);
 

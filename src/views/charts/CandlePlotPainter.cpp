@@ -4,13 +4,12 @@
 #include "market/theme/Palette.h"
 #include "market/theme/PriceFormat.h"
 #include "sources/futures/PriceLimitMarks.h"
+#include "views/charts/AnchoredText.h"
 #include "views/charts/ChartStroke.h"
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
-#include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -34,14 +33,6 @@ const IndicatorLine *findLine(const QList<IndicatorLine> &lines, QStringView id)
     return it == lines.cend() ? nullptr : &*it;
 }
 
-// Text anchored at the middle of its leading (or trailing) edge.
-void drawAnchored(QPainter &painter, QPointF anchor, const QString &text, bool trailing)
-{
-    const QRectF box = trailing ? QRectF(anchor.x() - textBox, anchor.y() - textBox / 2, textBox, textBox)
-                                : QRectF(anchor.x(), anchor.y() - textBox / 2, textBox, textBox);
-    painter.drawText(box, Qt::AlignVCenter | (trailing ? Qt::AlignRight : Qt::AlignLeft), text);
-}
-
 void paintGrid(QPainter &painter, const CandlePlotScene &scene, double ratio)
 {
     const CandlePlotGeometry &g = scene.geometry;
@@ -51,7 +42,7 @@ void paintGrid(QPainter &painter, const CandlePlotScene &scene, double ratio)
     painter.setFont(TerminalTypography::monospaced(10));
     painter.setPen(Palette::muted());
     for (int j = 0; j < CandlePlotGeometry::gridLines; ++j)
-        drawAnchored(painter, QPointF(g.w + 8, g.gridY(j)), g.gridLabel(j, scene.priceDecimals), false);
+        drawAnchoredText(painter, g.gridLabel(j, scene.priceDecimals), QPointF(g.w + 8, g.gridY(j)), TextAnchor::leading);
 }
 
 // Rectangles in one colour, without antialiasing: on whole device pixels they take the raster
@@ -62,33 +53,23 @@ void fillRects(QPainter &painter, const QList<QRectF> &rects, const QColor &colo
         painter.fillRect(rect, colour);
 }
 
-// Volume bars at half opacity. Blended one by one, every tall translucent bar costs the raster
-// engine a pass of its own (handed to its thread pool); painted opaque into one transparent layer
-// of the volume pane, all of them are blended in a single pass.
+// Volume bars at half opacity. Below the price pane only the background lies under them, so
+// they are filled opaque in their colour mixed with it: a translucent bar is blended row by row,
+// and the raster engine hands every bar taller than about 95 device rows to its thread pool.
+// A small plot's price pane reaches into the volume pane: there the bars are blended.
 void paintVolumes(QPainter &painter, const std::array<QList<QRectF>, 3> &volumes,
-                  const std::array<const QColor *, 3> &colours, const CandlePlotGeometry &g, double ratio)
+                  const std::array<const QColor *, 3> &colours, const CandlePlotScene &scene)
 {
+    const CandlePlotGeometry &g = scene.geometry;
     const double H = g.size.height();
-    // Whole device rows, so the layer lands on the pixel grid and is copied without resampling.
-    const int top = int(std::floor((H - CandlePlotGeometry::volumeBase - volumeShare * H) * ratio));
-    const int bottom = int(std::ceil((H - CandlePlotGeometry::volumeBase) * ratio));
-    QImage layer(int(std::ceil(g.size.width() * ratio)), bottom - top, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return;
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    QPainter layerPainter(&layer);
-    layerPainter.translate(0, -top / ratio);
-    for (int d = 0; d < 3; ++d)
-        fillRects(layerPainter, volumes[d], *colours[d]);
-    layerPainter.end();
-    painter.save();
-    painter.setOpacity(painter.opacity() * 0.5);
-    painter.drawImage(QPointF(0, top / ratio), layer);
-    painter.restore();
+    const bool clear = H - CandlePlotGeometry::volumeBase - volumeShare * H >= CandlePlotGeometry::top + g.h;
+    for (int d = 0; d < 3; ++d) {
+        const QColor colour = faded(*colours[d], 0.5);
+        fillRects(painter, volumes[d], clear ? over(colour, scene.background) : colour);
+    }
 }
 
-void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
+void paintCandles(QPainter &painter, const CandlePlotScene &scene)
 {
     const CandlePlotGeometry &g = scene.geometry;
     const qsizetype count = std::min(scene.window.size(), scene.layout.positions.size());
@@ -122,28 +103,30 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene, double ratio)
         fillRects(painter, wicks[d], *colours[d]);
     for (int d = 0; d < 3; ++d)
         fillRects(painter, bodies[d], *colours[d]);
-    painter.restore();
     if (g.volumeShown)
-        paintVolumes(painter, volumes, colours, g, ratio);
+        paintVolumes(painter, volumes, colours, scene);
+    painter.restore();
 }
 
-// A wide antialiased stroke is filled as one outline, which the raster engine does several times
-// slower when the outline spans the whole plot than in short runs. Consecutive runs share a
-// segment, so every corner lies inside a run and keeps its join; dashed lines stay in one piece
-// to keep their dash phase.
+// A wide antialiased polyline goes through Qt's joining stroker and is filled as one outline,
+// several times slower than its segments drawn as separate lines, which the raster engine
+// rasterises directly. Square caps reach half the width past each end, so every corner stays
+// covered. A dashed line stays one polyline to keep its dash phase; at one device pixel or less
+// the thin-line stroker is fast already.
 void strokeLine(QPainter &painter, const QList<QPointF> &points, bool wide, bool dashed)
 {
-    constexpr qsizetype run = 24;
-    if (!wide || dashed || points.size() <= run) {
+    if (!wide || dashed) {
         painter.drawPolyline(points.constData(), int(points.size()));
         return;
     }
-    for (qsizetype first = 0;; first += run - 2) {
-        const qsizetype length = std::min(run, points.size() - first);
-        painter.drawPolyline(points.constData() + first, int(length));
-        if (first + length == points.size())
-            return;
-    }
+    QPen pen = painter.pen();
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    QList<QLineF> segments;
+    segments.reserve(points.size() - 1);
+    for (qsizetype i = 1; i < points.size(); ++i)
+        segments.append(QLineF(points[i - 1], points[i]));
+    painter.drawLines(segments);
 }
 
 void paintLines(QPainter &painter, const CandlePlotScene &scene, double ratio)
@@ -196,7 +179,7 @@ void paintLastPrice(QPainter &painter, const CandlePlotScene &scene, double rati
     painter.fillRect(QRectF(g.w + 3, y - 9, 62, 18), Palette::bg());
     painter.setFont(TerminalTypography::monospaced(10, QFont::DemiBold));
     painter.setPen(colour);
-    drawAnchored(painter, QPointF(g.w + 8, y), price(last.close, scene.priceDecimals), false);
+    drawAnchoredText(painter, price(last.close, scene.priceDecimals), QPointF(g.w + 8, y), TextAnchor::leading);
 }
 
 void paintTimes(QPainter &painter, const CandlePlotScene &scene)
@@ -208,8 +191,8 @@ void paintTimes(QPainter &painter, const CandlePlotScene &scene)
     const double y = g.size.height() - 5;
     painter.setFont(TerminalTypography::system(10));
     painter.setPen(Palette::muted());
-    drawAnchored(painter, QPointF(0, y), times.first(), false);
-    drawAnchored(painter, QPointF(g.w, y), times.last(), true);
+    drawAnchoredText(painter, times.first(), QPointF(0, y), TextAnchor::leading);
+    drawAnchoredText(painter, times.last(), QPointF(g.w, y), TextAnchor::trailing);
 }
 
 } // namespace
@@ -272,13 +255,13 @@ QPainterPath band(const CandlePlotScene &scene)
 
 void paint(QPainter &painter, const CandlePlotScene &scene)
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double ratio = deviceRatio(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintGrid(painter, scene, ratio);
     if (scene.bandFill)
         painter.fillPath(band(scene), faded(Palette::blue(), 0.08));
-    paintCandles(painter, scene, ratio);
+    paintCandles(painter, scene);
     paintLines(painter, scene, ratio);
     paintSwitchMarks(painter, scene, ratio);
     const CandlePlotGeometry &g = scene.geometry;

@@ -2,11 +2,13 @@
 
 #include "market/quotes/PriceLimits.h"
 #include "market/series/Candle.h"
+#include "market/theme/Palette.h"
 #include "sources/indicators/IndicatorLine.h"
 #include "views/charts/CandleAxisLayout.h"
 #include "views/charts/CandlePlotGeometry.h"
 #include "views/charts/ChartTimeIndex.h"
 
+#include <QColor>
 #include <QList>
 #include <QPainterPath>
 #include <QString>
@@ -29,6 +31,8 @@ struct CandlePlotScene
     bool atLatest = false;
     std::optional<PriceLimits> priceLimits;
     int priceDecimals = 2;
+    // What the caller fills behind the plot.
+    QColor background = Palette::bg();
 };
 
 // The candle plot drawn with any painter: grid, band fill, candles and volume, indicator lines,

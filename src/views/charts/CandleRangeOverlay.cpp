@@ -1,6 +1,7 @@
 #include "views/charts/CandleRangeOverlay.h"
 
 #include "market/theme/Palette.h"
+#include "views/charts/ChartStroke.h"
 #include "views/theme/Opacity.h"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ qsizetype offsetOf(const QList<Candle> &candles, const QString &id)
 } // namespace
 
 std::optional<Band> band(const std::optional<CandleRangeResult> &result, const QList<Candle> &candles,
-                         const QList<double> &positions, double step, double height)
+                         const QList<double> &positions, double step, double height, double ratio)
 {
     if (!result)
         return std::nullopt;
@@ -33,17 +34,16 @@ std::optional<Band> band(const std::optional<CandleRangeResult> &result, const Q
     const double x1 = (positions[i1] + 1) * step;
     const std::optional<double> percent = result->percent();
     const QColor colour = percent ? Palette::move(*percent) : Palette::accent();
-
-    QPen pen(faded(colour, 0.7), 1, Qt::CustomDashLine, Qt::FlatCap);
-    pen.setDashPattern({3, 3});
     return Band{QRectF(QPointF(x0, top), QPointF(x1, height)), faded(colour, 0.1),
-                {QLineF(x0, top, x0, height), QLineF(x1, top, x1, height)}, pen};
+                {QLineF(x0, top, x0, height), QLineF(x1, top, x1, height)},
+                chartStroke(faded(colour, 0.7), 1, {3, 3}, ratio)};
 }
 
 void paint(QPainter &painter, const std::optional<CandleRangeResult> &result, const QList<Candle> &candles,
            const QList<double> &positions, double step, double height)
 {
-    const auto shape = band(result, candles, positions, step, height);
+    const double ratio = deviceRatio(painter);
+    const auto shape = band(result, candles, positions, step, height, ratio);
     if (!shape)
         return;
     painter.fillRect(shape->area, shape->fill);

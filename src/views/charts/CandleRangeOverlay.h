@@ -24,9 +24,10 @@ struct Band
 };
 
 // From the left edge of the first candle's slot to the right edge of the last one's, 12 below
-// the top to `height`; none without a result or when its candles are not in `candles`.
+// the top to `height`, edged for a device of `ratio`; none without a result or when its candles
+// are not in `candles`.
 std::optional<Band> band(const std::optional<CandleRangeResult> &result, const QList<Candle> &candles,
-                         const QList<double> &positions, double step, double height);
+                         const QList<double> &positions, double step, double height, double ratio);
 
 void paint(QPainter &painter, const std::optional<CandleRangeResult> &result, const QList<Candle> &candles,
            const QList<double> &positions, double step, double height);

@@ -12,7 +12,6 @@
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -92,7 +91,7 @@ constexpr double bandRows = 64;
 
 void paintVolume(QPainter &painter, const IntradayPlotLayout &layout)
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double ratio = deviceRatio(painter);
     const double band = bandRows / ratio;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -72,17 +72,19 @@ void LinkedChartViewport::select(Period period, bool intraday)
 {
     if (period == m_period && intraday == m_intraday)
         return;
+    // Every field first, then the announcements: a chart that re-registers its times from one
+    // of them must see the new period and mode, not refill the timeline being cleared.
     m_sources.clear();
     m_timeline.clear();
-    emit timelineChanged();
     m_range.reset();
-    emit rangeChanged();
     m_followsLatest = true;
-    emit followsLatestChanged();
     m_count = defaultCount;
     m_period = period;
-    emit periodChanged();
     m_intraday = intraday;
+    emit timelineChanged();
+    emit rangeChanged();
+    emit followsLatestChanged();
+    emit periodChanged();
     emit intradayChanged();
 }
 

@@ -4,7 +4,8 @@
 
 QPalette terminalPalette()
 {
-    const QColor text = QColor::fromRgbF(1, 1, 1, 0.88f);
+    // Text given no colour of its own is white.
+    const QColor text = Qt::white;
     QPalette palette;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, Palette::bg());

@@ -173,6 +173,30 @@ private slots:
         QVERIFY(!m_store->contains("sharedCatalog.v1"));
     }
 
+    void aManifestWithoutAKeyNamesItInChinese()
+    {
+        publish("2026-01-05T08:00:00.000Z");
+        QJsonObject manifest = CatalogFixture::manifest(CatalogFixture::bytes(CatalogFixture::document("2026-01-05T08:00:00.000Z")), m_key);
+        manifest.remove("signature");
+        m_service->route("/updates/catalog/manifest.json", {200, QJsonDocument(manifest).toJson(), {}, 0});
+        const auto result = awaited(client()->refresh(true, {}));
+        QVERIFY(result.errorAs<JsonDecodeError>());
+        QCOMPARE(QString::fromUtf8(result.errorAs<JsonDecodeError>()->what()), QStringLiteral("数据格式错误（signature）"));
+    }
+
+    void aPlainHttpAddressOfAnotherMachineCountsAsNone()
+    {
+        QList<QUrl> asked;
+        const SharedCatalogClient::Fetch fetch = [&asked](QUrl url, CancelToken) -> QCoro::Task<QByteArray> {
+            asked.append(url);
+            co_return QByteArray();
+        };
+        SharedCatalogClient catalogs(*m_store, "http://catalog.example/updates/catalog/", m_key.publicKeyBase64(),
+                                     builtIn(), fetch, [this] { return m_now; });
+        QCOMPARE(failureText(awaited(catalogs.refresh(true, {})).error), unavailable);
+        QVERIFY(asked.isEmpty());
+    }
+
     void deploymentSettings()
     {
         DeploymentConfig config;

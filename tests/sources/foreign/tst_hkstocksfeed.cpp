@@ -93,6 +93,7 @@ private slots:
                              {"symbol":"700","name":"短代码"},
                              {"symbol":"rt_hk09988"},
                              {"symbol":9988,"name":"数字代码"},
+                             {"symbol":"00001","name":""},
                              {"symbol":"rt_hk00700","name":"重复"}])")
             << "rt_hk00700 腾讯控股 Tencent|rt_hk00005 汇丰控股 -|rt_hk00700 重复 -";
         QTest::newRow("empty list") << QByteArray("[]") << "";

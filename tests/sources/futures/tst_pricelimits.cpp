@@ -336,6 +336,20 @@ private slots:
         QVERIFY(*fetch(futuresQuote()).value);
     }
 
+    void anAnswerPastAMegabyteIsATransportFailure()
+    {
+        // A snapshot is a few hundred bytes; padding past the cap keeps it valid JSON.
+        QByteArray padded = answer();
+        padded.append(QByteArray(1'000'001 - padded.size(), ' '));
+        service->route(snapshotPath, {200, padded, {}, 0});
+        const auto failed = fetch(futuresQuote());
+        QVERIFY(failed.errorAs<NetworkError>());
+        QVERIFY(failed.errorAs<NetworkError>()->tooLarge());
+
+        service->route(snapshotPath, {200, padded.left(1'000'000), {}, 0});
+        QVERIFY(*fetch(futuresQuote()).value);
+    }
+
     void unusableAddressesFailWithoutTraffic_data()
     {
         QTest::addColumn<QString>("host");

@@ -224,6 +224,8 @@ private slots:
         QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
         QCOMPARE(failure(outcome).retryAfter, 2.0);
         QVERIFY(gate->health().summary.startsWith("网络异常"));
+        // The user reads the class of the failure in Chinese, not Qt's English.
+        QCOMPARE(gate->health().details, "127.0.0.1/x：无法连接服务器");
     }
 
     void aCutAnswerIsANetworkFailure()
@@ -240,6 +242,37 @@ private slots:
         QCOMPARE(failure(outcome).retryAfter, 4.0);
         QVERIFY(gate->health().summary.startsWith("网络异常 · "));
         QCOMPARE(service->requests().size(), 2);
+    }
+
+    void anAnswerPastALimitIsANetworkFailure_data()
+    {
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("streaming past 16 MB") << 16'000'001 << 0 << "应答数据过大";
+        QTest::newRow("trickling past the whole-transfer limit") << 100 << 20 << "请求超时。";
+    }
+
+    void anAnswerPastALimitIsANetworkFailure()
+    {
+        QFETCH(int, bodyBytes);
+        QFETCH(int, trickleMs);
+        QFETCH(QString, message);
+        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(10),
+                                                  std::chrono::milliseconds(300));
+        service->route("/a", {500, "x", {}, 0});
+        QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
+        advance(2);
+        // No length announced: the body is only known too large while it arrives.
+        FakeQuoteService::Response endless{200, QByteArray(bodyBytes, 'x'), {}, 0};
+        endless.trickleMs = trickleMs;
+        service->route("/a", endless);
+        service->setContentLengthSent(false);
+        const auto outcome = fetch("/a");
+        QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
+        QCOMPARE(failure(outcome).message, message);
+        QCOMPARE(failure(outcome).retryAfter, 4.0);
+        QCOMPARE(gate->health().details, "127.0.0.1/a：" + message);
     }
 
     void aSilentServiceTimesOutAsANetworkFailure()

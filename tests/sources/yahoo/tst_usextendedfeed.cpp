@@ -439,6 +439,16 @@ private slots:
         QVERIFY(load("gb_brk$b").errorAs<NetworkError>());
     }
 
+    void aChartPastEightMegabytesIsATransportFailure()
+    {
+        QByteArray padded = body(chart(weekDays, week));
+        padded.append(QByteArray(8'000'001 - padded.size(), ' '));
+        service->route(chartPath, {200, padded, {}, 0});
+        const auto outcome = load("gb_brk$b");
+        QVERIFY(outcome.errorAs<NetworkError>());
+        QVERIFY(outcome.errorAs<NetworkError>()->tooLarge());
+    }
+
     // Any body ends in a series or in the parser's own errors, never in a crash.
     void noInputBreaksTheParser()
     {

@@ -325,7 +325,9 @@ private slots:
             YahooIndex::parseCandles(body, std::nullopt);
             QFAIL("no error");
         } catch (const JsonDecodeError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), reader.errorString());
+            QCOMPARE(error.detail(), reader.errorString());
+            // The user reads Chinese, not the reader's English.
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("数据格式错误"));
         }
     }
 

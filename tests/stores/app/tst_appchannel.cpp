@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,24 @@ void writeRelease(const QString &path, const Values &values)
     const auto release = SettingsStore::open(path);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         release->set(it.key(), it.value());
+}
+
+// An in-memory settings store that refuses every write of `key`, as a full or failing disk would.
+std::unique_ptr<SettingsStore> refusing(const QString &key)
+{
+    const QStringList before = QSqlDatabase::connectionNames();
+    auto store = SettingsStore::inMemory();
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (before.contains(name))
+            continue;
+        QSqlQuery trigger(QSqlDatabase::database(name));
+        trigger.prepare(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '%1' "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(key));
+        if (!trigger.exec())
+            return nullptr;
+    }
+    return store;
 }
 
 } // namespace
@@ -91,6 +111,18 @@ private slots:
         const auto expected = copied ? QStringList{"release"} : heldAlready ? QStringList{"dev"} : QStringList{};
         QCOMPARE(own->texts(key).value_or(QStringList{}), expected);
         QCOMPARE(own->flag("development.preferencesSeeded"), std::optional<bool>(true));
+    }
+
+    void aFailedCopyLeavesTheCopyUnmarked()
+    {
+        auto own = refusing("favorites");
+        QVERIFY(own);
+        QVERIFY(!own->set("favorites", QStringList{"x"}));
+        const Values release{{"favorites", QStringList{"nf_AU0"}}, {"selected", QString("nf_AU0")}};
+        AppChannel::seedDevelopmentPreferences(*own, release);
+        QCOMPARE(own->text("selected"), std::optional<QString>("nf_AU0"));
+        QVERIFY(!own->contains("favorites"));
+        QVERIFY(!own->contains("development.preferencesSeeded"));
     }
 
     void seedingRunsOnceEvenWhenNothingWasCopied()

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <chrono>
 #include <deque>
@@ -42,11 +43,14 @@ inline BundledCatalog snapshot(const QDateTime &generated, CatalogGroups groups)
     return catalog;
 }
 
-// Runs queued continuations: a few rounds of the event loop, no wall time.
+// Runs queued continuations: a few rounds of the event loop, each after the work handed to
+// worker threads (row checks, search keys) has ended. No wall time.
 inline void spin(int rounds = 20)
 {
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+    }
 }
 
 // Waits that end only when a test fires them.
@@ -110,10 +114,12 @@ public:
     int calls = 0;
     bool waiting() const { return !m_pending.empty() && !m_pending.back()->isSettled(); }
 
-    void answer(const BundledCatalog &catalog)
+    // With `settle` false, the store's checks of the answer are left running on a worker.
+    void answer(const BundledCatalog &catalog, bool settle = true)
     {
         next()->resume(catalog);
-        spin();
+        if (settle)
+            spin();
     }
     void fail(const QString &message)
     {

@@ -226,6 +226,42 @@ private slots:
         QVERIFY(fixture.sleeps.pending().isEmpty()); // no periodic check in this mode
     }
 
+    // Keys of the first rows are still being made on a worker when a product load renames
+    // one of them: that row keeps the key of its new name, the others get theirs.
+    void keysFromAWorkerNeverOverwriteARenamedRow()
+    {
+        CatalogStoreFixture fixture;
+        QList<CatalogEntry> contracts{rebar};
+        for (int month = 1000; month < 1300; ++month)
+            contracts.append(entry(QStringLiteral("nf_RB%1").arg(month), QStringLiteral("螺纹钢%1").arg(month),
+                                   QStringLiteral("上期所"), QStringLiteral("期货合约")));
+        QJsonArray cached;
+        for (const CatalogEntry &row : std::as_const(contracts))
+            cached.append(row.toJson());
+        fixture.writeCache(QJsonObject{{QStringLiteral("groups"), QJsonObject{{QStringLiteral("RB_qh"), cached}}}});
+        FakeDirectories directories;
+        directories.jobs = {futuresJob("RB")};
+        contracts.first().instrument.name = QStringLiteral("线材2610");
+        directories.rows[QStringLiteral("RB_qh")] = contracts;
+        const auto store = directStore(fixture, directories);
+
+        // Nothing here waits: the rename is done before the worker's keys can land.
+        auto renaming = capture(store->refreshProduct(rebar.instrument));
+        QVERIFY(renaming.isReady());
+        spin();
+        QVERIFY(awaited(renaming).value);
+
+        const auto found = [&store](const QString &query) {
+            QStringList symbols;
+            for (const CatalogEntry &row : store->results(query, {}, {}, false, {}))
+                symbols.append(row.instrument.symbol);
+            return symbols;
+        };
+        QCOMPARE(found(QStringLiteral("xiancai2610")), QStringList{"nf_RB2610"});
+        QCOMPARE(found(QStringLiteral("lwg2610")), QStringList());
+        QCOMPARE(found(QStringLiteral("luowengang1299")), QStringList{"nf_RB1299"});
+    }
+
     void productDirectories()
     {
         CatalogStoreFixture fixture;

@@ -1,4 +1,6 @@
+#include "CatalogFixture.h"
 #include "CatalogStoreFixture.h"
+#include "market/quotes/MarketError.h"
 #include "platform/ReferenceDate.h"
 #include "stores/contracts/MainContractsStore.h"
 
@@ -22,16 +24,68 @@ CatalogGroups goodGroups()
     return {{QStringLiteral("sh_a"), {pufa}}, {QStringLiteral("hk_stocks"), {tencent}}};
 }
 
-// A snapshot with a main-contract section naming RB2610, as the shared catalog sends it.
-BundledCatalog withSection(const QDateTime &generated, const QString &sectionStamp = QString())
+// A snapshot of `groups` and the RB_qh node, with a main-contract section naming RB2610, as
+// the shared catalog sends it.
+BundledCatalog withSection(const QDateTime &generated, const QString &sectionStamp = QString(),
+                           CatalogGroups groups = {{QStringLiteral("sh_a"), {pufa}}})
 {
-    BundledCatalog catalog = snapshot(generated, {{QStringLiteral("sh_a"), {pufa}}, {QStringLiteral("RB_qh"), {rebarMain, rebar}}});
+    groups.insert(QStringLiteral("RB_qh"), {rebarMain, rebar});
+    BundledCatalog catalog = snapshot(generated, std::move(groups));
     SharedMainContracts section;
     section.generatedAt = sectionStamp.isEmpty() ? catalog.generatedAt : sectionStamp;
     section.groups.insert(QStringLiteral("RB_qh"), {MainContractMatch{rebar, QStringLiteral("2026-02-27"), 1000, 10}});
     catalog.mainContracts = section;
     return catalog;
 }
+
+// Object-store answers the test gives, one request at a time.
+class ManualFetch
+{
+public:
+    SharedCatalogClient::Fetch function()
+    {
+        return [this](QUrl url, CancelToken token) { return fetch(std::move(url), std::move(token)); };
+    }
+
+    // File names asked for, in order.
+    QStringList requested;
+
+    void answer(const QByteArray &bytes)
+    {
+        const auto call = m_pending.front();
+        m_pending.pop_front();
+        call->resume(bytes);
+        spin();
+    }
+
+private:
+    QCoro::Task<QByteArray> fetch(QUrl url, CancelToken token)
+    {
+        requested.append(url.fileName());
+        auto call = Continuation<QByteArray>::make();
+        m_pending.push_back(call);
+        const auto registration = token.onCancel([call] { call->cancel(); });
+        co_return co_await *call;
+    }
+
+    std::deque<std::shared_ptr<Continuation<QByteArray>>> m_pending;
+};
+
+// A signed shared catalog dated `newer` as the object store serves it.
+struct PublishedCatalog
+{
+    TestSigningKey key;
+    QByteArray file = CatalogFixture::bytes(CatalogFixture::document(stamp(newer)));
+    QByteArray manifest = CatalogFixture::bytes(CatalogFixture::manifest(file, key));
+
+    std::unique_ptr<SharedCatalogClient> client(CatalogStoreFixture &fixture, ManualFetch &fetch) const
+    {
+        return std::make_unique<SharedCatalogClient>(*fixture.preferences,
+                                                     QStringLiteral("http://127.0.0.1:9/updates/catalog/"),
+                                                     key.publicKeyBase64(), std::nullopt, fetch.function(),
+                                                     [&fixture] { return fixture.now; });
+    }
+};
 
 } // namespace
 
@@ -52,6 +106,49 @@ class CatalogRefreshTest : public QObject
     }
 
 private slots:
+    void aSharedCatalogWithoutHostOrKeyIsNeverRefreshed_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("refreshes");
+        const QString base = QStringLiteral("https://catalog.example/updates/catalog/");
+        const QString key = QString(43, u'A') + u'=';
+        QTest::newRow("neither") << QString() << QString() << false;
+        QTest::newRow("no host") << QString() << key << false;
+        QTest::newRow("no key") << base << QString() << false;
+        QTest::newRow("both") << base << key << true;
+    }
+
+    void aSharedCatalogWithoutHostOrKeyIsNeverRefreshed()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, key);
+        QFETCH(bool, refreshes);
+        CatalogStoreFixture fixture;
+        int fetches = 0;
+        const auto unreachable = [&fetches](QUrl, CancelToken) -> QCoro::Task<QByteArray> {
+            ++fetches;
+            throw MarketError(QStringLiteral("共享目录服务暂不可用"));
+            co_return {};
+        };
+        SharedCatalogClient client(*fixture.preferences, base, key, std::nullopt, unreachable);
+        CatalogStoreOptions options = fixture.options();
+        options.bundled = snapshot(held, {{QStringLiteral("sh_a"), {pufa}}});
+        CatalogStore store(*fixture.preferences, client, std::move(options));
+        awaited(store.loadIfNeeded());
+        awaited(store.refresh());
+
+        QCOMPARE(store.refreshes(), refreshes);
+        QCOMPARE(fetches > 0, refreshes);
+        QCOMPARE(store.errors().isEmpty(), !refreshes);
+        QCOMPARE(store.statusMessage().has_value(), refreshes);
+        QCOMPARE(store.retryAt().has_value(), refreshes);
+        QCOMPARE(fixture.sleeps.pending().isEmpty(), !refreshes);
+        // The built-in catalog is served either way.
+        QVERIFY(std::any_of(store.entries().cbegin(), store.entries().cend(),
+                            [](const CatalogEntry &row) { return row.instrument.symbol == pufa.instrument.symbol; }));
+    }
+
     void concurrentRefreshesMakeOneCallAndOneRetry()
     {
         CatalogStoreFixture fixture;
@@ -143,10 +240,12 @@ private slots:
         QFETCH(QString, error);
 
         CatalogStoreFixture fixture;
-        const auto store = remoteStore(fixture);
+        MainContractsStore contracts(*fixture.preferences, [&fixture] { return fixture.now; });
+        const auto store = remoteStore(fixture, &contracts);
         const CatalogGroups before = store->groups();
         auto running = capture(store->refresh());
-        fixture.remote.answer(snapshot(generated, groups));
+        // Each with a main-contract section that would pass on its own.
+        fixture.remote.answer(groups.isEmpty() ? snapshot(generated, groups) : withSection(generated, {}, groups));
         awaited(running);
 
         QCOMPARE(store->errors(), QStringList{error});
@@ -154,6 +253,9 @@ private slots:
         QCOMPARE(store->updated(), std::optional(held));
         QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(!fixture.signalCounts().contains(QStringLiteral("entriesChanged")));
+        QVERIFY(!contracts.updated());
+        QVERIFY(contracts.entries().isEmpty());
+        QVERIFY(!fixture.writes.contains(QStringLiteral("mainContracts.v3")));
     }
 
     void anAcceptedSnapshotReplacesTheCatalogAndIsSaved()
@@ -175,14 +277,15 @@ private slots:
         QCOMPARE(cache.value(QStringLiteral("groups")).toObject().value(QStringLiteral("sh_a")).toArray(),
                  QJsonArray{pufa.toJson()});
 
-        // The same snapshot again: taken, saved, but the rows are not announced and the memo stays.
+        // The catalog held, again: taken, but neither rebuilt nor saved; the memo stays.
         store->results(QStringLiteral("pufa"), QStringLiteral("全部市场"), QStringLiteral("全部类型"), false, {});
         fixture.reset();
         auto same = capture(store->refresh());
         fixture.remote.answer(snapshot(newer, goodGroups()));
         awaited(same);
-        QVERIFY(fixture.writes.contains(QStringLiteral("catalog.v1")));
+        QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(!fixture.signalCounts().contains(QStringLiteral("entriesChanged")));
+        QCOMPARE(fixture.signalCounts().value(QStringLiteral("completedChanged")), 2);
         QVERIFY(store->isMemoized(QStringLiteral("pufa"), QString(), QString(), false, {}));
 
         // A renamed row: announced, memo cleared, searched by its new name only.
@@ -284,13 +387,70 @@ private slots:
         QVERIFY(awaited(store->refreshProduct(rebar.instrument)).value);
     }
 
-    void outOfTheBoxEveryRefreshFailsAndRetries()
+    // The client's own refresh asks nothing within an hour of its last update; the store's
+    // default loader asks every time.
+    void theDefaultRemoteLoaderForcesTheSharedClient()
     {
         CatalogStoreFixture fixture;
-        const auto store = fixture.make(fixture.options());
-        awaited(store->refresh());
-        QCOMPARE(store->errors(), QStringList{"共享品种目录：共享目录服务暂不可用"});
-        QCOMPARE(fixture.sleeps.pending(), QList<double>{5});
+        const PublishedCatalog published;
+        ManualFetch fetch;
+        const auto client = published.client(fixture, fetch);
+        const auto store = std::make_unique<CatalogStore>(*fixture.preferences, *client, fixture.options());
+
+        auto first = capture(store->refresh());
+        fetch.answer(published.manifest);
+        fetch.answer(published.file);
+        QVERIFY(awaited(first).value);
+        QVERIFY(store->errors().isEmpty());
+        QCOMPARE(store->updated(), std::optional(newer));
+
+        fixture.now = fixture.now.addSecs(60);
+        auto second = capture(store->refresh());
+        QCOMPARE(fetch.requested.size(), 3);
+        QCOMPARE(fetch.requested.last(), QStringLiteral("manifest.json"));
+        fetch.answer(published.manifest);
+        QVERIFY(awaited(second).value);
+        QVERIFY(store->errors().isEmpty());
+    }
+
+    void destroyingTheStoreMidRefresh_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("the remote loader waits") << "remote";
+        QTest::newRow("the rows are checked on a worker") << "checks";
+        QTest::newRow("the shared client is mid-update") << "client";
+    }
+
+    // Whoever waited leaves with `Cancelled`; nothing touches the store after its end (the
+    // sanitizers would tell); work of others carries on.
+    void destroyingTheStoreMidRefresh()
+    {
+        QFETCH(QString, moment);
+        CatalogStoreFixture fixture;
+        const PublishedCatalog published;
+        ManualFetch fetch;
+        const auto client = published.client(fixture, fetch);
+        std::unique_ptr<CatalogStore> store;
+        if (moment == u"client") {
+            store = std::make_unique<CatalogStore>(*fixture.preferences, *client, fixture.options());
+        } else {
+            store = remoteStore(fixture);
+        }
+
+        auto waiting = capture(store->refresh());
+        if (moment == u"checks")
+            fixture.remote.answer(snapshot(newer, goodGroups()), false);
+        store.reset();
+        QVERIFY(awaited(waiting).cancelled());
+
+        if (moment == u"client") {
+            fetch.answer(published.manifest);
+            fetch.answer(published.file);
+            QVERIFY(fixture.preferences->data(QStringLiteral("sharedCatalog.v1")));
+        }
+        spin();
+        QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
+        QVERIFY(fixture.sleeps.pending().isEmpty());
     }
 };
 

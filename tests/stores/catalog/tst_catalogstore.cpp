@@ -5,6 +5,7 @@
 #include "stores/contracts/MainContractsStore.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace CatalogTesting;
@@ -36,6 +37,20 @@ QJsonObject cacheOf(const QList<CatalogEntry> &stocks)
                                                               {QStringLiteral("hk_stocks"), QJsonArray()},
                                                               {QStringLiteral("us_stocks"), QJsonArray()},
                                                               {QStringLiteral("etf_hq_fund"), QJsonArray()}}}};
+}
+
+// More rows than the store keys on the spot: their keys are computed on a worker.
+QList<CatalogEntry> manyStocks(int count)
+{
+    QList<CatalogEntry> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append(entry(QStringLiteral("sh%1").arg(600000 + i), QStringLiteral("沪股%1").arg(i)));
+    return rows;
+}
+
+QStringList symbolsFound(CatalogStore &store, const QString &query)
+{
+    return symbols(store.results(query, QStringLiteral("全部市场"), QStringLiteral("全部类型"), false, {}));
 }
 
 } // namespace
@@ -205,6 +220,47 @@ private slots:
         QVERIFY(store->isMemoized(QString(), QStringLiteral("沪市 A 股"), QStringLiteral("全部类型"), true, favorites));
         QVERIFY(!store->isMemoized(QString(), QStringLiteral("沪市 A 股"), QStringLiteral("全部类型"), false, favorites));
         QVERIFY(!store->isMemoized(QString(), QStringLiteral("ETF"), QStringLiteral("全部类型"), true, favorites));
+    }
+
+    void aSearchWhileKeysArePendingAnswersAtOnce_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("pending"); // found before the keys land
+        QTest::addColumn<QStringList>("landed");
+
+        QTest::newRow("code") << "600000" << QStringList{"sh600000"} << QStringList{"sh600000"};
+        QTest::newRow("name") << "浦发" << QStringList{"sh600000"} << QStringList{"sh600000"};
+        QTest::newRow("display code, any case") << "RB2605" << QStringList{"nf_RB2605"} << QStringList{"nf_RB2605"};
+        QTest::newRow("month code") << "rb05" << QStringList{"nf_RB2605"} << QStringList{"nf_RB2605"};
+        QTest::newRow("English name") << "pudong" << QStringList{"sh600000"} << QStringList{"sh600000"};
+        QTest::newRow("initials wait for the keys") << "pfyh" << QStringList() << QStringList{"sh600000"};
+        QTest::newRow("pinyin and code") << "lwg 05" << QStringList() << QStringList{"nf_RB2605"};
+    }
+
+    void aSearchWhileKeysArePendingAnswersAtOnce()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, pending);
+        QFETCH(QStringList, landed);
+
+        CatalogStoreFixture fixture;
+        CatalogEntry pufa = entry(QStringLiteral("sh600000"), QStringLiteral("浦发银行"));
+        pufa.englishName = QStringLiteral("Pudong Bank");
+        QList<CatalogEntry> rows = manyStocks(300) << pufa
+                                                   << entry(QStringLiteral("nf_RB2605"), QStringLiteral("螺纹钢2605"),
+                                                            QStringLiteral("上期所"), QStringLiteral("期货合约"));
+        fixture.writeCache(cacheOf(rows));
+        const auto store = fixture.make(fixture.options());
+        QSignalSpy keysLanded(store.get(), &CatalogStore::searchKeysChanged);
+
+        // No transliteration on the spot: rows without keys are matched on what needs none.
+        QCOMPARE(symbolsFound(*store, query), pending);
+        QCOMPARE(keysLanded.count(), 0);
+
+        spin();
+        QCOMPARE(keysLanded.count(), 1);
+        QVERIFY(!store->isMemoized(query, QStringLiteral("全部市场"), QStringLiteral("全部类型"), false, {}));
+        QCOMPARE(symbolsFound(*store, query), landed);
     }
 
     void theCoordinatedRefreshRunsOrJoinsACatalogRefresh()

@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <chrono>
+#include <cmath>
 #include <memory>
 
 // The market store's neighbours as fakes: chart, reference and limit loads and sleeps wait
 // until the test answers them, overseas references and ready daily references answer at
-// once, and the clock stands still until the test moves it.
+// once, and the clocks stand still until the test moves them.
 class FakeMarketServices
 {
 public:
@@ -27,6 +29,7 @@ public:
     {
         MarketServices s;
         s.clock = [this] { return now; };
+        s.steadyClock = [this] { return steadyNow; };
         s.history = [this](Instrument instrument, Period period, StockAdjustmentMode mode, CancelToken token) {
             historyCalls.append({instrument, Periods::rawValue(period) + StockAdjustmentModes::rawValue(mode)});
             return answer(historyCalls.last().reply, token);
@@ -71,9 +74,17 @@ public:
         return s;
     }
 
-    // Beijing time "yyyy-MM-dd HH:mm:ss".
+    // Beijing time "yyyy-MM-dd HH:mm:ss". Sets the wall clock only, as the user or NTP would.
     void setNow(const QString &stamp) { now = *FixedDate::parseStamp(stamp, FixedDate::shanghai()); }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // Time passing: both clocks move.
+    void advance(double seconds)
+    {
+        const auto step = std::chrono::milliseconds(std::llround(seconds * 1000));
+        now = now.addMSecs(step.count());
+        steadyNow += step;
+    }
+    // The steady instant `seconds` from now.
+    SteadyTime steadyIn(double seconds) const { return steadyNow + std::chrono::milliseconds(std::llround(seconds * 1000)); }
 
     // Lets answered loads run on until nothing is left to do.
     static void settle()
@@ -83,6 +94,7 @@ public:
     }
 
     QDateTime now = *FixedDate::parseStamp(QStringLiteral("2024-05-08 10:00:00"), FixedDate::shanghai());
+    SteadyTime steadyNow;
     QList<Call<ContractHistoryData>> historyCalls;
     QList<Call<IntradaySeries>> intradayCalls;
     QList<Call<QList<DailyReference>>> referenceCalls;

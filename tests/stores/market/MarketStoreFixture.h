@@ -51,6 +51,7 @@ public:
     }
 
     // The store's own state and steps that other parts of the store drive.
+    QStringList watchedSymbols() const { return store.watchedSymbols(); }
     void setRecovering(bool recovering) { store.m_recoveringQuotes = recovering; }
     const QString &chartKey() const { return store.m_chartKey; }
     const std::optional<ContractHistoryData> &historyData() const { return store.m_historyData; }
@@ -72,13 +73,13 @@ public:
     void refreshOverseasReferences() { store.refreshOverseasReferences(); }
     bool overseasRunning() const { return store.m_overseasReferenceTask != nullptr; }
     bool recovering() const { return store.m_recoveringQuotes; }
-    const QDateTime &quoteRetryAt() const { return store.m_quoteRetryAt; }
-    const QDateTime &chartRetryAt() const { return store.m_chartRetryAt; }
-    void setChartRetryAt(QDateTime at) { store.m_chartRetryAt = std::move(at); }
+    SteadyTime quoteRetryAt() const { return store.m_quoteRetryAt; }
+    SteadyTime chartRetryAt() const { return store.m_chartRetryAt; }
+    void setChartRetryAt(SteadyTime at) { store.m_chartRetryAt = at; }
     void setChartKey(QString key) { store.m_chartKey = std::move(key); }
     void refreshPriceLimits() { store.refreshPriceLimits(); }
     bool limitsRunning() const { return store.m_limitsTask != nullptr; }
-    const QHash<QString, QDateTime> &limitRetryDates() const { return store.m_limitRetryDates; }
+    const QHash<QString, SteadyTime> &limitRetryDates() const { return store.m_limitRetryDates; }
 
     std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
     QStringList writes;

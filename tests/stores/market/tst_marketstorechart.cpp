@@ -1,6 +1,7 @@
 #include "Awaited.h"
 #include "CandleBuilders.h"
 #include "FakeMarketServices.h"
+#include "IntradayBuilders.h"
 #include "MarketStoreFixture.h"
 #include "QuoteBuilders.h"
 #include "market/quotes/MarketError.h"
@@ -269,6 +270,107 @@ private slots:
         c.fakes.historyCalls[2].reply->resume(days({5}));
         awaited(next);
         QVERIFY(!c.f.store.chartError());
+    }
+
+    void theLoadAsksForThePeriodAdjustmentAndQuoteDay_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<Period>("period");
+        QTest::addColumn<bool>("intraday");
+        QTest::addColumn<StockAdjustmentMode>("mode");
+        QTest::addColumn<QString>("quoteStamp");
+        QTest::addColumn<QString>("asked");
+        const auto history = [](Period period, StockAdjustmentMode mode) {
+            return Periods::rawValue(period) + StockAdjustmentModes::rawValue(mode);
+        };
+        QTest::newRow("a day chart, adjusted forward")
+            << "sh600519" << Period::day << false << StockAdjustmentMode::forward << "" << history(Period::day, StockAdjustmentMode::forward);
+        QTest::newRow("a five-minute chart, not adjusted")
+            << "gb_aapl" << Period::five << false << StockAdjustmentMode::none << "" << history(Period::five, StockAdjustmentMode::none);
+        QTest::newRow("a weekly futures chart")
+            << "nf_AU0" << Period::week << false << StockAdjustmentMode::forward << "" << history(Period::week, StockAdjustmentMode::forward);
+        QTest::newRow("minutes of the quote's day")
+            << "nf_AU0" << Period::day << true << StockAdjustmentMode::forward << "2024-05-07 21:05:00" << "2024-05-07";
+        QTest::newRow("minutes without a quote") << "nf_AU0" << Period::day << true << StockAdjustmentMode::forward << "" << "";
+    }
+
+    void theLoadAsksForThePeriodAdjustmentAndQuoteDay()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(Period, period);
+        QFETCH(bool, intraday);
+        QFETCH(StockAdjustmentMode, mode);
+        QFETCH(QString, quoteStamp);
+        QFETCH(QString, asked);
+        ChartFixture c;
+        c.f.watch({symbol});
+        c.f.store.setSelected(symbol);
+        c.f.store.setPeriod(period);
+        c.f.store.setShowIntraday(intraday);
+        c.f.store.setStockAdjustmentMode(mode);
+        if (!quoteStamp.isEmpty())
+            c.f.store.setQuotes({{symbol, dayQuote(symbol, quoteStamp, 500)}});
+        auto load = capture(c.f.store.loadChart());
+        if (intraday) {
+            QCOMPARE(c.fakes.intradayCalls.size(), 1);
+            QCOMPARE(c.fakes.intradayCalls[0].instrument.symbol, symbol);
+            QCOMPARE(c.fakes.intradayCalls[0].detail, asked);
+            c.fakes.intradayCalls[0].reply->resume(IntradaySeries());
+        } else {
+            QCOMPARE(c.fakes.historyCalls.size(), 1);
+            QCOMPARE(c.fakes.historyCalls[0].instrument.symbol, symbol);
+            QCOMPARE(c.fakes.historyCalls[0].detail, asked);
+            c.fakes.historyCalls[0].reply->resume(ContractHistoryData());
+        }
+        awaited(load);
+    }
+
+    void aNewQuoteMovesTheShownMinutes()
+    {
+        ChartFixture c;
+        c.f.watch({"sh600519"});
+        c.f.store.setSelected("sh600519");
+        c.f.store.setShowIntraday(true);
+        c.f.store.setQuotes({{"sh600519", dayQuote("sh600519", "2024-05-08 09:31:20", 10.2)}});
+        auto load = capture(c.f.store.loadChart());
+        c.fakes.intradayCalls[0].reply->resume(dayOf("2024-05-08", {minuteAt("09:30", 10), minuteAt("09:31", 10.1)}));
+        awaited(load);
+        QVERIFY(c.f.store.intraday());
+        QCOMPARE(c.f.store.intraday()->points.last().price, 10.2);
+
+        c.f.store.setQuotes({{"sh600519", dayQuote("sh600519", "2024-05-08 09:32:10", 10.3)}});
+        c.f.reset();
+        c.f.updateLiveChart();
+        QCOMPARE(c.f.signalCounts(), SignalCounts({{"intradayChanged", 1}}));
+        QCOMPARE(c.f.store.intraday()->points.last().time, QString("09:32"));
+        QCOMPARE(c.f.store.intraday()->points.last().price, 10.3);
+    }
+
+    void fiveMinuteLoadsMergeIntoTheBarsShown()
+    {
+        ChartFixture c;
+        c.f.watch({"nf_RB0"});
+        c.f.store.setSelected("nf_RB0");
+        c.f.store.setPeriod(Period::five);
+        auto first = capture(c.f.store.loadChart());
+        c.fakes.historyCalls[0].reply->resume(fiveMinutes("2024-05-08", 5));
+        awaited(first);
+        const QStringList shown = times(c.f.historyData()->current);
+
+        // A shorter download of the newest bars keeps the older ones shown.
+        ContractHistoryData newest = fiveMinutes("2024-05-08", 6);
+        newest.current = newest.current.mid(3);
+        auto second = capture(c.f.store.loadChart());
+        c.fakes.historyCalls[1].reply->resume(newest);
+        awaited(second);
+        QCOMPARE(times(c.f.historyData()->current), shown.mid(1) + times(newest.current.mid(2)));
+
+        // A day chart takes the download as it is.
+        c.f.store.setPeriod(Period::day);
+        auto daily = capture(c.f.store.loadChart());
+        c.fakes.historyCalls[2].reply->resume(days({1, 2}));
+        awaited(daily);
+        QCOMPARE(c.f.historyData()->current.size(), 2);
     }
 
     void liveUpdatesPublishOnlyChanges()

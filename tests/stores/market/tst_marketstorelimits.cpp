@@ -132,7 +132,7 @@ private slots:
         const Quote quote = l.f.store.quotes()[symbol];
         l.answer(call, answered ? std::optional<LimitSnapshot>(snapshotFor(quote)) : std::nullopt);
         l.answer(1 - call, std::nullopt);
-        QCOMPARE(l.f.limitRetryDates()[symbol], l.fakes.now.addSecs(wait));
+        QCOMPARE(l.f.limitRetryDates()[symbol], l.fakes.steadyIn(wait));
         QCOMPARE(l.f.store.priceLimits(quote).has_value(), answered);
         QVERIFY(!l.f.limitsRunning());
 
@@ -250,7 +250,7 @@ private slots:
         QFETCH(StockAdjustmentMode, mode);
         QFETCH(bool, freed);
         MarketStoreFixture f;
-        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+        const SteadyTime later = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         f.setChartRetryAt(later);
         f.store.setStockAdjustmentMode(mode);
         QCOMPARE(f.writes, QStringList{"stockAdjustmentMode"});

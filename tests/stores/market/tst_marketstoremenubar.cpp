@@ -5,9 +5,9 @@
 
 namespace {
 
-QDateTime at(double seconds)
+SteadyTime at(double seconds)
 {
-    return QDateTime(QDate(2024, 5, 8), QTime(2, 0), QTimeZone::utc()).addMSecs(qint64(seconds * 1000));
+    return SteadyTime(std::chrono::hours(1000)) + std::chrono::milliseconds(qint64(seconds * 1000));
 }
 
 QStringList symbols(const QList<Instrument> &instruments)

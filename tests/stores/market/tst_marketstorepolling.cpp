@@ -117,20 +117,25 @@ private slots:
     {
         QTest::addColumn<double>("took");
         QTest::addColumn<bool>("fails");
+        QTest::addColumn<int>("clockSetBy");
         QTest::addColumn<QString>("sleepMs");
-        QTest::newRow("quick") << 0.3 << false << "700";
-        QTest::newRow("slow") << 1.2 << false << "50";
-        QTest::newRow("failed: the backoff") << 0.5 << true << "1500";
+        QTest::newRow("quick") << 0.3 << false << 0 << "700";
+        QTest::newRow("slow") << 1.2 << false << 0 << "50";
+        QTest::newRow("failed: the backoff") << 0.5 << true << 0 << "1500";
+        QTest::newRow("the clock set back an hour during the fetch") << 0.3 << false << -3600 << "700";
+        QTest::newRow("the clock set forward an hour during the fetch") << 0.3 << false << 3600 << "700";
     }
 
     void theQuoteLoopCountsTheFetchIntoTheInterval()
     {
         QFETCH(double, took);
         QFETCH(bool, fails);
+        QFETCH(int, clockSetBy);
         QFETCH(QString, sleepMs);
         PollingFixture p;
         p.store().startPolling();
         p.fakes.advance(took);
+        p.fakes.now = p.fakes.now.addSecs(clockSetBy);
         auto &reply = *p.quotes.calls[0].reply;
         if (fails)
             reply.fail(std::make_exception_ptr(MarketError("断开")));
@@ -140,13 +145,23 @@ private slots:
         QCOMPARE(p.sleptMs(), QStringList({"1000", sleepMs}));
     }
 
+    void aPassBeforeTheRetryTimeFetchesNothing_data()
+    {
+        QTest::addColumn<int>("clockSetBy");
+        QTest::newRow("steady time") << 0;
+        QTest::newRow("the clock set back an hour during the backoff") << -3600;
+        QTest::newRow("the clock set forward an hour during the backoff") << 3600;
+    }
+
     void aPassBeforeTheRetryTimeFetchesNothing()
     {
+        QFETCH(int, clockSetBy);
         PollingFixture p;
         p.quotes.holding = false;
         p.quotes.failure = std::make_exception_ptr(MarketError("断开"));
         p.store().startPolling();
         QCOMPARE(p.quotes.calls.size(), 1);
+        p.fakes.now = p.fakes.now.addSecs(clockSetBy);
         // The loop slept 2 s; a pass 1.9 s later is still before the retry time.
         p.fakes.advance(1.9);
         p.wakeAll();
@@ -159,20 +174,33 @@ private slots:
     void cadence_data()
     {
         QTest::addColumn<QDateTime>("started");
-        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<double>("delay");
-        QTest::newRow("within the second") << at("12:00:00.300") << at("12:00:00.600") << 0.4;
-        QTest::newRow("on the next second") << at("12:00:00.300") << at("12:00:01.000") << 0.05;
-        QTest::newRow("late in the second") << at("12:00:00.999") << at("12:00:00.999") << 0.05;
-        QTest::newRow("a whole second") << at("12:00:00.000") << at("12:00:00.000") << 1.0;
+        QTest::newRow("within the second") << at("12:00:00.300") << 300 << 0.4;
+        QTest::newRow("on the next second") << at("12:00:00.300") << 700 << 0.05;
+        QTest::newRow("late in the second") << at("12:00:00.999") << 0 << 0.05;
+        QTest::newRow("a whole second") << at("12:00:00.000") << 0 << 1.0;
+        QTest::newRow("a long pass") << at("12:00:00.000") << 3000 << 0.05;
     }
 
     void cadence()
     {
         QFETCH(QDateTime, started);
-        QFETCH(QDateTime, now);
+        QFETCH(int, elapsedMs);
         QFETCH(double, delay);
-        QVERIFY(qFuzzyCompare(LiveRefreshCadence::delay(started, now), delay));
+        QVERIFY(qFuzzyCompare(LiveRefreshCadence::delay(started, std::chrono::milliseconds(elapsedMs)), delay));
+    }
+
+    void aClockSetBackDuringAChartLoadStretchesNoWait()
+    {
+        PollingFixture p;
+        p.store().setPeriod(Period::day);
+        p.store().startPolling();
+        p.fakes.advance(0.25);
+        p.fakes.now = p.fakes.now.addSecs(-3600);
+        p.fakes.historyCalls[0].reply->resume(days(3));
+        FakeMarketServices::settle();
+        QCOMPARE(p.sleptMs().last(), QString("750"));
     }
 
     void theChartLoopLoadsFullyOnlyEveryThirtySecondsWhileCandlesShow()

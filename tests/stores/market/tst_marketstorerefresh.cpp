@@ -151,7 +151,7 @@ private slots:
             r.fail(serviceWaits[i]);
             r.refresh();
             QCOMPARE(r.f.store.refreshInterval(), intervals[i]);
-            QCOMPARE(r.f.quoteRetryAt(), r.fakes.now.addMSecs(qint64(intervals[i] * 1000)));
+            QCOMPARE(r.f.quoteRetryAt(), r.fakes.steadyIn(intervals[i]));
             r.fakes.advance(intervals[i]);
         }
         // A success starts over.

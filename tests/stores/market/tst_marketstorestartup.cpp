@@ -172,6 +172,53 @@ private slots:
         QCOMPARE(preferences->texts("comparisonSymbols"), std::optional<QStringList>(legacy));
     }
 
+    void settingsOfOneRunAreReadBackInTheNext()
+    {
+        const QList<MASetting> ma{{0, 7, true}, {1, 30, true}, {2, 60, false}, {3, 200, true}};
+        IndicatorSettings indicators;
+        indicators.mainIndicator = MainIndicator::boll;
+        indicators.volume = false;
+        indicators.bollinger = true;
+        indicators.bollingerPeriod = 26;
+        indicators.lineWidth = 1.5;
+        OverseasReferenceCache overseas;
+        overseas.domesticDays = {"2024-05-07", "2024-05-08"};
+        overseas.prices.insert("hf_GC", {{"2024-05-07", OverseasReference{"2024-05-07", 2301.5}}});
+        {
+            const auto store = start();
+            store->setInstruments({{"sh600519", "贵州茅台"}, {"nf_AU0", "沪金主力"}, {"nf_AG0", "沪银主力"}});
+            store->setFavorites({"sh600519", "nf_AU0", "nf_AG0"});
+            store->setFavoriteOrder({"sh600519", "nf_AU0", "nf_AG0"});
+            store->setGroups({{groupA, "贵金属", {"nf_AU0", "nf_AG0"}}});
+            store->save();
+            store->setMA(ma);
+            store->setIndicators(indicators);
+            store->setMonitorPreference(groupA, "nf_AG0", Period::week, true);
+            store->setSidebarGroupID(groupA);
+            store->select("nf_AG0");
+            store->setSidebarGroupID(QString());
+            store->setMenuBarExcluded({"nf_AU0"});
+            store->setMenuBarSymbol("nf_AG0");
+            store->setMenuBarVisible(false);
+            preferences->set("overseas15Reference.v1", QJsonDocument(overseas.toJson()).toJson());
+            QCOMPARE(store->maSettings(), ma);
+            QCOMPARE(store->indicatorSettings(), indicators);
+        }
+        const auto store = start();
+        QCOMPARE(store->maSettings(), ma);
+        QCOMPARE(store->indicatorSettings(), indicators);
+        QCOMPARE(store->monitorPreference(groupA, "nf_AG0"), (MonitorChartPreference{Periods::rawValue(Period::week), true}));
+        QCOMPARE(store->monitorPreferences().size(), 1);
+        QCOMPARE(store->menuBarExcluded(), QSet<QString>{"nf_AU0"});
+        QCOMPARE(store->menuBarSymbol(), QString("nf_AG0"));
+        QVERIFY(!store->menuBarVisible());
+        QCOMPARE(store->overseasCache(), overseas);
+        // The row selected last in the group comes back with it.
+        store->select("sh600519");
+        store->setSidebarGroupID(groupA);
+        QCOMPARE(store->selected(), QString("nf_AG0"));
+    }
+
     void storedInstrumentsAndFavouritesAreKeptEvenEmpty()
     {
         preferences->set("instruments", QByteArray("[]"));

@@ -26,19 +26,22 @@ private slots:
         QTest::addColumn<QString>("details");
 
         QTest::newRow("before the first fetch")
-            << Sources{true, QStringLiteral("Orvel财经 · 正在连接…"), {}, {}, {}, {}, {}} << true
+            << Sources{true, QStringLiteral("Orvel财经 · 正在连接…"), {}, {}, {}, {}, {}, {}} << true
             << "Orvel财经 · 正在连接…" << "";
-        QTest::newRow("healthy") << Sources{false, connected, {}, {}, {}, {}, QDateTime::currentDateTime()} << false
+        QTest::newRow("healthy") << Sources{false, connected, {}, {}, {}, {}, QDateTime::currentDateTime(), {}} << false
                                  << connected << "";
         QTest::newRow("catalog failing alone")
-            << Sources{false, connected, {}, catalogFailed, {"港股目录：超时", "美股目录：404"}, {}, {}} << true
+            << Sources{false, connected, {}, catalogFailed, {"港股目录：超时", "美股目录：404"}, {}, {}, {}} << true
             << connected + " · " + catalogFailed << "港股目录：超时\n美股目录：404";
         QTest::newRow("directory failing alone")
-            << Sources{false, connected, {}, {}, {}, {"主力目录校验失败"}, {}} << true
+            << Sources{false, connected, {}, {}, {}, {"主力目录校验失败"}, {}, {}} << true
             << connected + " · 主力目录更新失败 · 自动重试" << "主力目录校验失败";
+        QTest::newRow("settings failing alone")
+            << Sources{false, connected, {}, {}, {}, {}, {}, QStringLiteral("没有写入权限")} << true
+            << connected + " · 设置无法保存：没有写入权限" << "设置无法保存：没有写入权限";
         QTest::newRow("all three, empty texts left out")
             << Sources{true, "Orvel财经 · 行情服务异常", "连续 3 次请求失败", catalogFailed, {"", "美股目录：404"},
-                       {"主力目录校验失败", ""}, {}}
+                       {"主力目录校验失败", ""}, {}, {}}
             << true << "Orvel财经 · 行情服务异常 · " + catalogFailed + " · 主力目录更新失败 · 自动重试"
             << "连续 3 次请求失败\n美股目录：404\n主力目录校验失败";
     }
@@ -61,7 +64,7 @@ private slots:
     {
         QCOMPARE(MarketFooterStatus::of({}).fetched, std::nullopt);
         const QDateTime fetched(QDate(2026, 3, 2), QTime(9, 5, 7));
-        QCOMPARE(MarketFooterStatus::of(Sources{false, connected, {}, {}, {}, {}, fetched.toUTC()}).fetched,
+        QCOMPARE(MarketFooterStatus::of(Sources{false, connected, {}, {}, {}, {}, fetched.toUTC(), {}}).fetched,
                  std::optional<QString>("获取于 09:05:07"));
     }
 };

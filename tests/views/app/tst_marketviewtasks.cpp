@@ -1,6 +1,9 @@
 #include "../../stores/market/FakeMarketServices.h"
 #include "../../stores/market/FakeQuoteLoader.h"
 #include "../../stores/market/MarketStoreFixture.h"
+#include "Awaited.h"
+#include "CandleBuilders.h"
+#include "market/quotes/MarketError.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/MarketViewTasks.h"
 #include "views/app/RefreshCommand.h"
@@ -19,7 +22,33 @@ struct MainWindow
     std::unique_ptr<MarketViewTasks> tasks;
 
     void makeTasks() { tasks = std::make_unique<MarketViewTasks>(state); }
+
+    // Answers every chart load still waiting with `history`.
+    void answerHistory(const ContractHistoryData &history)
+    {
+        for (auto &call : services.historyCalls)
+            if (!call.reply->isSettled())
+                call.reply->resume(history);
+        FakeMarketServices::settle();
+    }
 };
+
+// Five-minute bars of 2024-05-08 ending at 09:05 + 5 × (first … last − 1).
+ContractHistoryData fiveMinuteBars(int first, int last)
+{
+    ContractHistoryData data;
+    for (int i = first; i <= last; ++i) {
+        const int minutes = 9 * 60 + 5 * i;
+        data.current.append(bar(QString::asprintf("2024-05-08 %02d:%02d:00", minutes / 60, minutes % 60), 3500 + i,
+                                3501 + i, 3499 + i, 3500 + i, 10));
+    }
+    return data;
+}
+
+QStringList historyTimes(const MarketStoreFixture &fixture)
+{
+    return fixture.historyData() ? times(fixture.historyData()->current) : QStringList();
+}
 
 } // namespace
 
@@ -110,6 +139,62 @@ private slots:
         QVERIFY(window.services.historyCalls.last().reply->isSettled());
         window.fixture.store.setSelected("nf_AU0");
         QCOMPARE(window.services.historyCalls.size(), first + 2);
+    }
+
+    // The store announces a change once it is whole: the chart task reacts inside the signal.
+    void aQuoteFailureKeepsTheFiveMinuteChartAndRecoveryMergesIntoIt()
+    {
+        MainWindow window;
+        window.fixture.watch({"nf_RB0"});
+        window.fixture.store.setSelected("nf_RB0");
+        window.fixture.store.setPeriod(Period::five);
+        window.makeTasks();
+        window.tasks->shown();
+        window.answerHistory(fiveMinuteBars(1, 5));
+        const QStringList shown = historyTimes(window.fixture);
+        QCOMPARE(shown.size(), 5);
+        const qsizetype loads = window.services.historyCalls.size();
+
+        window.quotes.failure = std::make_exception_ptr(MarketError("断开"));
+        awaited(window.fixture.store.refresh());
+        QVERIFY(window.fixture.store.error());
+        QCOMPARE(window.services.historyCalls.size(), loads);
+        QCOMPARE(historyTimes(window.fixture), shown);
+        QVERIFY(!window.fixture.store.candles().isEmpty());
+        QVERIFY(!window.fixture.store.chartLoading());
+
+        // Back again, the chart reloads at once and the download is merged into the bars held.
+        window.quotes.failure = nullptr;
+        window.services.advance(window.fixture.store.refreshInterval());
+        awaited(window.fixture.store.refresh());
+        QVERIFY(!window.fixture.store.error());
+        QCOMPARE(window.services.historyCalls.size(), loads + 1);
+        QVERIFY(!window.fixture.store.chartLoading());
+        QVERIFY(!window.fixture.store.candles().isEmpty());
+        window.answerHistory(fiveMinuteBars(3, 6));
+        QCOMPARE(historyTimes(window.fixture), shown.mid(1) + times(fiveMinuteBars(6, 6).current));
+    }
+
+    void anotherAdjustmentModeLoadsAtOnceEvenWhileAFailedLoadWaits()
+    {
+        MainWindow window;
+        window.fixture.watch({"gb_aapl"});
+        window.fixture.store.setSelected("gb_aapl");
+        window.fixture.store.setPeriod(Period::five);
+        window.makeTasks();
+        window.tasks->shown();
+        window.answerHistory(fiveMinuteBars(1, 3));
+        QVERIFY(!window.fixture.store.candles().isEmpty());
+        const qsizetype loads = window.services.historyCalls.size();
+        window.fixture.setChartRetryAt(window.services.steadyIn(30));
+
+        window.fixture.store.setStockAdjustmentMode(StockAdjustmentMode::none);
+        QCOMPARE(window.services.historyCalls.size(), loads + 1);
+        QCOMPARE(window.services.historyCalls.last().detail,
+                 Periods::rawValue(Period::five) + StockAdjustmentModes::rawValue(StockAdjustmentMode::none));
+        // The old mode's bars are gone while the new ones load.
+        QVERIFY(window.fixture.store.candles().isEmpty());
+        QVERIFY(window.fixture.store.chartLoading());
     }
 
     void anotherSidebarGroupClearsTheSearchAndShowsEverything()

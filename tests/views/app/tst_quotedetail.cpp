@@ -193,6 +193,71 @@ private slots:
         QVERIFY(header.failed);
     }
 
+    void chartInputsCarryDecimalsAndLimitsOnTheChartsScale_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("adjusted");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("lower");
+        QTest::newRow("an ETF") << "sh510300" << false << 3 << 4.84 << 3.96;
+        QTest::newRow("a Hong Kong stock") << "rt_hk00700" << false << 3 << 4.84 << 3.96;
+        QTest::newRow("an A-share, adjusted") << "sh600519" << true << 2 << 2.42 << 1.98;
+    }
+
+    void chartInputsCarryDecimalsAndLimitsOnTheChartsScale()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(bool, adjusted);
+        QFETCH(int, decimals);
+        QFETCH(double, upper);
+        QFETCH(double, lower);
+        MarketStoreFixture f;
+        f.watch({symbol});
+        f.store.setSelected(symbol);
+        Quote q = quoteAt(symbol, "2025-03-14 14:35:00", 4.5);
+        q.previous = 4.4;
+        q.priceLimits = PriceLimits{4.84, 3.96};
+        f.store.setQuotes({{symbol, q}});
+        ContractHistoryData history;
+        history.current = {bar("2025-03-13", 4.4, 4.4, 4.4, 4.4, 1)};
+        if (adjusted)
+            history.adjustment = StockAdjustment{{{"2020-01-01", 2, 0}}};
+        f.showHistory(history);
+        f.updateLiveChart();
+
+        const CandleChartInputs candles = QuoteDetail::candleInputs(f.store);
+        QCOMPARE(candles.priceDecimals, decimals);
+        QCOMPARE(candles.priceLimits, (std::optional<PriceLimits>(PriceLimits{upper, lower})));
+        // The minutes are drawn in raw prices: their limits are the quote's own.
+        const IntradayChartInputs minutes = QuoteDetail::intradayInputs(f.store);
+        QCOMPARE(minutes.priceLimits, (std::optional<PriceLimits>(PriceLimits{4.84, 3.96})));
+        QCOMPARE(minutes.reference, std::optional<double>(4.4));
+    }
+
+    void theMinutesReferenceFollowsTheStoresBasis_data()
+    {
+        QTest::addColumn<ChangeBasis>("basis");
+        QTest::addColumn<double>("reference");
+        QTest::newRow("previous close") << ChangeBasis::close << 498.0;
+        QTest::newRow("previous settlement") << ChangeBasis::settlement << 500.0;
+    }
+
+    void theMinutesReferenceFollowsTheStoresBasis()
+    {
+        QFETCH(ChangeBasis, basis);
+        QFETCH(double, reference);
+        MarketStoreFixture f;
+        f.watch({"nf_AU0"});
+        f.store.setSelected("nf_AU0");
+        Quote q = quoteAt("nf_AU0", "2025-03-14 14:35:00", 510);
+        q.previous = 500;
+        f.store.setQuotes({{q.symbol, q}});
+        f.setChangeReferences({{q.symbol, ChangeReference{ChangeReference::sessionFor(q), 498, 500}}});
+        f.store.setChangeBasis(basis);
+        QCOMPARE(QuoteDetail::intradayInputs(f.store).reference, std::optional<double>(reference));
+    }
+
     void headerWithoutAnInstrument()
     {
         MarketStoreFixture f;

@@ -29,6 +29,16 @@ CandleChartInputs plain(int n)
     return inputs;
 }
 
+// n daily candles of "sh600000" linked to `viewport`.
+CandleChartInputs linkedTo(LinkedChartViewport *viewport, int n)
+{
+    CandleChartInputs inputs = plain(n);
+    inputs.linkedViewport = viewport;
+    inputs.linkedSymbol = QStringLiteral("sh600000");
+    inputs.linkedPeriod = Period::day;
+    return inputs;
+}
+
 // A chart whose plot is 865 × 400: 800 wide for candles.
 struct Chart
 {
@@ -175,10 +185,7 @@ private slots:
     void rangeMenuAndWindowLinked()
     {
         LinkedChartViewport viewport;
-        CandleChartInputs inputs = plain(300);
-        inputs.linkedViewport = &viewport;
-        inputs.linkedSymbol = QStringLiteral("sh600000");
-        inputs.linkedPeriod = Period::day;
+        CandleChartInputs inputs = linkedTo(&viewport, 300);
         Chart chart(inputs);
         CandleChartModel &m = chart.model;
         QCOMPARE(viewport.timeline().size(), qsizetype(300));
@@ -327,6 +334,141 @@ private slots:
         bare.compact = true;
         QVERIFY(none.model.setInputs(bare));
         QCOMPARE(none.model.readoutHeight(), 44);
+    }
+
+    // A wheel step over an empty window changes nothing: candles arriving later show the
+    // default count, not the single candle an empty zoom would leave.
+    void zoomOverAnEmptyWindowChangesNothing()
+    {
+        Chart empty(plain(0));
+        empty.model.zoom(1);
+        empty.model.zoom(-1);
+        QCOMPARE(empty.model.count(), 240.0);
+        QVERIFY(empty.model.setInputs(plain(300)));
+        QCOMPARE(empty.model.countText(), QStringLiteral("240 / 300 根"));
+
+        // A linked chart whose candles lie outside the shared window leaves the viewport alone.
+        LinkedChartViewport viewport;
+        CandleChartInputs inputs = linkedTo(&viewport, 300);
+        CandleChartInputs late = inputs;
+        late.linkedSymbol = QStringLiteral("sh600001");
+        late.candles = {bar(QStringLiteral("2030-01-01"), 1, 1, 1, 1)};
+        Chart shown(inputs);
+        Chart outside(late);
+        viewport.pan(*viewport.range(), 100);
+        QVERIFY(outside.model.window().isEmpty());
+        const std::optional<ChartTimeRange> range = viewport.range();
+        outside.model.zoom(3);
+        QCOMPARE(viewport.range(), range);
+    }
+
+    void recentCountIsAtLeastOne_data()
+    {
+        QTest::addColumn<int>("defaultCount");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -5;
+    }
+
+    // "最近 N 根" with a default count below one shows one candle, and a drag far back stops
+    // at the first candle.
+    void recentCountIsAtLeastOne()
+    {
+        QFETCH(int, defaultCount);
+        CandleChartInputs inputs = plain(300);
+        inputs.defaultCount = defaultCount;
+        Chart chart(inputs);
+        CandleChartModel &m = chart.model;
+        m.chooseRange(0);
+        m.chooseRange(1);
+        QCOMPARE(m.count(), 1.0);
+        QCOMPARE(m.window(), (IndexRange{299, 300}));
+        m.drag(0);
+        m.drag(chart.step() * 1e6);
+        m.drag(std::nullopt);
+        QCOMPARE(m.window(), (IndexRange{0, 1}));
+        QCOMPARE(m.historyEnd(), std::optional<QString>(day(0)));
+    }
+
+    // A host may delete a viewport before the chart, which then delivers its drag release.
+    void viewportDeletedBeforeTheChart()
+    {
+        auto viewport = std::make_unique<LinkedChartViewport>();
+        Chart chart(linkedTo(viewport.get(), 300));
+        CandleChartModel &m = chart.model;
+        m.chooseRange(0);
+        m.drag(0);
+        QSignalSpy changed(&m, &CandleChartModel::changed);
+        viewport.reset();
+        QVERIFY(changed.count() > 0);
+        m.drag(std::nullopt);
+        m.zoom(1);
+        // The chart keeps its own window from now on.
+        QVERIFY(!m.linked());
+        QCOMPARE(m.window(), (IndexRange{90, 300}));
+        QCOMPARE(m.countText(), QStringLiteral("210 / 300 根"));
+    }
+
+    void periodSwitchEmptiesTheViewport_data()
+    {
+        QTest::addColumn<Period>("period");
+        QTest::addColumn<bool>("intraday");
+        QTest::newRow("intraday of the same period") << Period::day << true;
+        QTest::newRow("another period") << Period::week << false;
+    }
+
+    // The chart still shows the old period when the viewport switches: it must not refill the
+    // timeline the switch empties, and registers again once the viewport is back on its period.
+    void periodSwitchEmptiesTheViewport()
+    {
+        QFETCH(Period, period);
+        QFETCH(bool, intraday);
+        LinkedChartViewport viewport;
+        CandleChartInputs inputs = linkedTo(&viewport, 300);
+        Chart chart(inputs);
+        QCOMPARE(viewport.timeline().size(), qsizetype(300));
+
+        viewport.select(period, intraday);
+        QVERIFY(viewport.timeline().isEmpty());
+        QVERIFY(viewport.sources().isEmpty());
+        QVERIFY(!viewport.range());
+
+        viewport.select(Period::day, false);
+        QCOMPARE(viewport.timeline().size(), qsizetype(300));
+        QCOMPARE(chart.model.window(), (IndexRange{60, 300}));
+    }
+
+    // Pointer events read the geometry of the window; it is computed again only when the
+    // inputs, the plot size or the window change.
+    void geometryOncePerChange()
+    {
+        CandleChartInputs inputs = plain(2000);
+        inputs.maSettings[2].enabled = true;
+        Chart chart(inputs);
+        CandleChartModel &m = chart.model;
+        const double step = chart.step();
+        const int computed = m.framesComputed();
+        for (int i = 0; i < 100; ++i)
+            m.hover(step * (i % 240));
+        chart.frames.fire();
+        m.measure(step * 3);
+        m.measure(std::nullopt);
+        QCOMPARE(m.framesComputed(), computed);
+        QCOMPARE(m.crosshair().selected(), std::nullopt); // measuring cleared it
+
+        m.zoom(1);
+        QCOMPARE(m.window(), (IndexRange{1790, 2000}));
+        m.hover(step * 7.5);
+        chart.frames.fire();
+        // The new window's slots: 210 over the same width.
+        QCOMPARE(m.crosshair().selected(), std::optional<int>(int(step * 7.5 / m.geometry().step)));
+        const int zoomed = m.framesComputed();
+        QCOMPARE(zoomed, computed + 1);
+
+        m.setPlotSize(QSizeF(865, 400));
+        QCOMPARE(m.geometry().w, 800.0);
+        m.setPlotSize(QSizeF(1265, 400));
+        QCOMPARE(m.geometry().w, 1200.0);
+        QCOMPARE(m.framesComputed(), zoomed + 1);
     }
 
     void equalInputsChangeNothing()

@@ -1,8 +1,10 @@
 #include "CandleBuilders.h"
+#include "Pixels.h"
 #include "market/theme/Palette.h"
 #include "views/charts/CandlePlotPainter.h"
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
 #include <QTest>
@@ -12,23 +14,12 @@ namespace {
 
 const QSizeF plotSize(865, 400);
 
-// Within one step per channel: blending rounds.
-bool sameColour(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
-        && std::abs(a.blue() - b.blue()) <= 1;
-}
-
 // `colour` at its opacity over black.
 QColor overBlack(const QColor &colour)
 {
     return QColor::fromRgbF(float(colour.redF() * colour.alphaF()), float(colour.greenF() * colour.alphaF()),
                             float(colour.blueF() * colour.alphaF()));
 }
-
-#define QCOMPARE_COLOUR(actual, expected)                                                                    \
-    QVERIFY2(sameColour((actual), (expected)),                                                                \
-             qPrintable(QColor(actual).name() + QStringLiteral(" instead of ") + QColor(expected).name()))
 
 QList<Candle> threeDirections()
 {
@@ -60,7 +51,7 @@ struct Plot
     IndexRange window() const { return {0, candles.size()}; }
     CandlePlotScene scene(bool atLatest, std::optional<PriceLimits> limits = std::nullopt) const
     {
-        return CandlePlotScene{geometry, candles, window(), layout, lines, true, 1.0, atLatest, limits, 2};
+        return CandlePlotScene{geometry, candles, window(), layout, lines, true, 1.0, atLatest, limits, 2, Qt::black};
     }
     QColor at(double x, double y) const
     {
@@ -78,6 +69,33 @@ struct Plot
 IndicatorLine line(const QString &id, QList<std::optional<double>> values)
 {
     return IndicatorLine{id, std::move(values), 5, false};
+}
+
+// 20 candles on 800: 40 per slot. Switches at candles 0 (first: never), 5, 6 and 19.
+QList<Candle> contractSeries()
+{
+    QList<Candle> candles;
+    for (int i = 0; i < 20; ++i) {
+        const QString source = i < 5 ? QStringLiteral("nf_RB2401") : i == 5 ? QStringLiteral("nf_RB2405")
+                             : i < 19                             ? QStringLiteral("nf_RB2409")
+                                                                  : QStringLiteral("nf_RB2501");
+        candles.append(bar(QStringLiteral("t%1").arg(i, 2, 10, QChar(u'0')), 10, 11, 9, 10, 0, source));
+    }
+    return candles;
+}
+
+// The white coverage of device row `row` over columns `from` to `to`, in device pixels at
+// full opacity.
+double whiteCoverage(const QImage &image, int row, int from, int to)
+{
+    double sum = 0;
+    for (int x = from; x <= to; ++x) {
+        const QColor c = image.pixelColor(x, row);
+        // Only grey: the grid's colour is not.
+        if (c.red() == c.green() && c.green() == c.blue())
+            sum += c.redF();
+    }
+    return sum;
 }
 
 } // namespace
@@ -200,19 +218,7 @@ private slots:
         const Plot plot({}, ratio);
         // The top grid line is centred on y = 12: the device row just above it is inside the stroke.
         const int row = int(12 * ratio) - 1;
-        QList<int> runs;
-        bool lit = true;
-        int length = 0;
-        for (int x = 0; x < 60; ++x) {
-            const bool pixel = plot.image.pixelColor(x, row).red() > 0;
-            if (pixel == lit) {
-                ++length;
-                continue;
-            }
-            runs.append(length);
-            lit = pixel;
-            length = 1;
-        }
+        const QList<int> runs = runLengths(60, [&](int x) { return plot.image.pixelColor(x, row).red() > 0; });
         QVERIFY(runs.size() >= 4);
         QCOMPARE(runs[0], on);
         QCOMPARE(runs[1], off);
@@ -275,6 +281,101 @@ private slots:
         QCOMPARE(Plot(threeDirections(), 1, false, limits).image, browsing.image);
     }
 
+    void switchMarksAreThinDashedLines_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("ratio 1") << 1.0;
+        QTest::newRow("ratio 2") << 2.0;
+    }
+
+    // The mark at x = 200 (between two candles' bodies): white at 0.14, half a point wide, dashed
+    // 2 on and 5 off from y = 12, ending by H − 20.
+    void switchMarksAreThinDashedLines()
+    {
+        QFETCH(double, ratio);
+        const Plot plot(contractSeries(), ratio);
+        const int from = int(197 * ratio);
+        const int to = int(203 * ratio);
+        const auto row = [&](double y) { return int(y * ratio); };
+        // Clear of the grid lines at 12 and 82.
+        for (int r = row(15); r < row(75); ++r) {
+            const double y = r / ratio;
+            const bool dash = std::fmod(y - 12, 7) < 2;
+            const double opacity = whiteCoverage(plot.image, r, from, to) / 0.14;
+            if (dash)
+                QVERIFY2(qAbs(opacity - 0.5 * ratio) < 0.06,
+                         qPrintable(QStringLiteral("row %1: %2").arg(r).arg(opacity)));
+            else
+                QVERIFY2(opacity < 0.01, qPrintable(QStringLiteral("row %1 lit in a gap").arg(r)));
+        }
+        // The last dash, 376 to 378, and nothing below it.
+        QVERIFY(whiteCoverage(plot.image, row(377), from, to) > 0);
+        for (int r = row(378); r < plot.image.height(); ++r)
+            QCOMPARE(whiteCoverage(plot.image, r, from, to), 0.0);
+    }
+
+    void lastPriceMarkShowsTheCloseInTheColourOfTheCandle_data()
+    {
+        QTest::addColumn<double>("open");
+        QTest::addColumn<double>("close");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("rise") << 10.0 << 11.004 << "11.00" << Palette::red();
+        QTest::newRow("fall") << 11.0 << 10.015 << "10.02" << Palette::green();
+        QTest::newRow("unchanged") << 10.5 << 10.5 << "10.50" << Palette::muted();
+    }
+
+    // The close in its colour on a box of the background, over the gutter at the close's height.
+    void lastPriceMarkShowsTheCloseInTheColourOfTheCandle()
+    {
+        QFETCH(double, open);
+        QFETCH(double, close);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        for (const double ratio : {1.0, 2.0}) {
+            QList<Candle> candles = threeDirections();
+            candles.last() = bar(candles.last().time, open, 12.5, 9.5, close);
+            const Plot plot(candles, ratio);
+            const CandlePlotGeometry &g = plot.geometry;
+            const double y = g.y(close);
+            const QRectF box(g.w + 3, y - 9, 62, 18);
+
+            QImage expected(plot.image.size(), plot.image.format());
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(Qt::black);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillRect(box, Palette::bg());
+            drawLabel(painter, text, TerminalTypography::monospaced(10, QFont::DemiBold), colour, QPointF(g.w + 8, y));
+            painter.end();
+            const QRect inside((box.topLeft() * ratio).toPoint() + QPoint(1, 1),
+                               (box.bottomRight() * ratio).toPoint() - QPoint(1, 1));
+            QCOMPARE(differingPixels(plot.image, expected, inside), 0);
+        }
+    }
+
+    // The first time at the left edge, the last ending at the plot's right edge, 5 above the bottom.
+    void axisTimesAtBothEnds()
+    {
+        for (const double ratio : {1.0, 2.0}) {
+            const Plot plot(threeDirections(), ratio);
+            const CandlePlotGeometry &g = plot.geometry;
+            const double y = plotSize.height() - 5;
+            QImage expected(plot.image.size(), plot.image.format());
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(Qt::black);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QFont font = TerminalTypography::system(10);
+            drawLabel(painter, QStringLiteral("2025-06-02"), font, Palette::muted(), QPointF(0, y));
+            drawLabel(painter, QStringLiteral("2025-06-04"), font, Palette::muted(), QPointF(g.w, y), true);
+            painter.end();
+            const QRect strip(0, int((plotSize.height() - 16) * ratio), plot.image.width(), int(16 * ratio));
+            QCOMPARE(differingPixels(plot.image, expected, strip), 0);
+            QVERIFY(containsColour(plot.image, strip, Palette::muted(), 40));
+        }
+    }
+
     void bandNeedsBothLines()
     {
         const QList<Candle> candles = threeDirections();
@@ -297,14 +398,7 @@ private slots:
 
     void contractSwitchMarks()
     {
-        // 20 candles on 800: 40 per slot. Switches at candles 0 (first: never), 5, 6 and 19.
-        QList<Candle> candles;
-        for (int i = 0; i < 20; ++i) {
-            const QString source = i < 5 ? QStringLiteral("nf_RB2401") : i == 5 ? QStringLiteral("nf_RB2405")
-                                 : i < 19                             ? QStringLiteral("nf_RB2409")
-                                                                      : QStringLiteral("nf_RB2501");
-            candles.append(bar(QStringLiteral("t%1").arg(i, 2, 10, QChar(u'0')), 10, 11, 9, 10, 0, source));
-        }
+        const QList<Candle> candles = contractSeries();
         const Plot plot(candles, 1);
         const QList<CandlePlotPainter::SwitchMark> marks = CandlePlotPainter::switchMarks(plot.scene(true));
         const QList<CandlePlotPainter::SwitchMark> expected{{200, QStringLiteral("RB2405")},

@@ -151,7 +151,7 @@ private slots:
         CandleRangeState state;
         state.update(1, stitched());
         const QList<double> positions{0, 1, 2, 3};
-        const auto one = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200);
+        const auto one = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200, 1);
         QVERIFY(one);
         QCOMPARE(one->area, QRectF(10, 12, 10, 188)); // a press without movement: one slot
         QCOMPARE(one->fill.rgb(), Palette::muted().rgb());
@@ -161,22 +161,22 @@ private slots:
         QVERIFY(qAbs(one->pen.color().alphaF() - 0.7f) < 1e-3);
 
         state.update(2, stitched()); // into the next contract
-        const auto across = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200);
+        const auto across = CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200, 1);
         QCOMPARE(across->area, QRectF(10, 12, 20, 188));
         QCOMPARE(across->fill.rgb(), Palette::accent().rgb());
 
         state.update(0, stitched());
-        QCOMPARE(CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200)->fill.rgb(),
+        QCOMPARE(CandleRangeOverlay::band(state.result(), stitched(), positions, 10, 200, 1)->fill.rgb(),
                  Palette::red().rgb());
     }
 
     void noBandWithoutItsCandles()
     {
         CandleRangeState state;
-        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2, 3}, 10, 200));
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2, 3}, 10, 200, 1));
         state.update(3, stitched());
-        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched().mid(0, 3), {0, 1, 2}, 10, 200));
-        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2}, 10, 200));
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched().mid(0, 3), {0, 1, 2}, 10, 200, 1));
+        QVERIFY(!CandleRangeOverlay::band(state.result(), stitched(), {0, 1, 2}, 10, 200, 1));
     }
 };
 

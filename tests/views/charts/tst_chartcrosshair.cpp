@@ -134,7 +134,7 @@ private slots:
 
     void lineThroughTheSelectedCandle()
     {
-        const auto stroke = CandleCrosshair::stroke(1, {0, 1, 2}, 10, 100, false);
+        const auto stroke = CandleCrosshair::stroke(1, {0, 1, 2}, 10, 100, false, 1);
         QVERIFY(stroke);
         QCOMPARE(stroke->line, QLineF(15, 0, 15, 80));
         QCOMPARE(stroke->pen.color().rgb(), QColor(Qt::white).rgb());
@@ -158,7 +158,7 @@ private slots:
     {
         QFETCH(std::optional<int>, selected);
         QFETCH(bool, dragging);
-        QVERIFY(!CandleCrosshair::stroke(selected, {0, 1, 2}, 10, 100, dragging));
+        QVERIFY(!CandleCrosshair::stroke(selected, {0, 1, 2}, 10, 100, dragging, 1));
     }
 
     void newTimesOrDragStateClearTheCrosshair_data()

@@ -8,6 +8,7 @@
 #include "views/charts/IntradayPriceMarks.h"
 #include "views/charts/IntradayVolumeBars.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -219,6 +220,59 @@ private slots:
         QCOMPARE_COLOUR(image.pixelColor(45, 170), over(faded(Palette::red(), 0.6), Palette::bg()));
         QCOMPARE_COLOUR(image.pixelColor(95, 170), over(faded(Palette::green(), 0.6), Palette::bg()));
         QCOMPARE_COLOUR(image.pixelColor(45, 178), Palette::bg());
+    }
+
+    void priceCrosshairReadsThePriceUnderThePointer_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<std::optional<double>>("reference");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QString>>("percent");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("above the reference") << 10.01 << std::optional<double>(9.9) << "10.01"
+                                             << std::optional<QString>("+1.11%") << Palette::red();
+        QTest::newRow("below") << 9.95 << std::optional<double>(10.02) << "9.95" << std::optional<QString>("-0.70%")
+                               << Palette::green();
+        QTest::newRow("no reference") << 10.0 << std::optional<double>() << "10.00" << std::optional<QString>()
+                                      << QColor();
+    }
+
+    // Over the gutter at the pointer's height: a box of the panel colour, the price under the
+    // pointer in white and, against a reference, its change in the change's colour at the right.
+    void priceCrosshairReadsThePriceUnderThePointer()
+    {
+        QFETCH(double, price);
+        QFETCH(std::optional<double>, reference);
+        QFETCH(QString, text);
+        QFETCH(std::optional<QString>, percent);
+        QFETCH(QColor, colour);
+        const IntradayPlotLayout layout(
+            placedOn(threeMinutes, {day("2024-03-01", {minuteAt("09:30", 9.9), minuteAt("09:31", 10.1)})}), reference,
+            false, plotSize);
+        const double y = layout.y(price);
+        QImage image(plotSize.toSize(), QImage::Format_RGB32);
+        image.fill(Palette::bg());
+        QPainter painter(&image);
+        IntradayPlotPainter::paintPriceCrosshair(painter, layout, QPointF(40, y), 2);
+        painter.end();
+
+        const double right = layout.width();
+        const QRectF box(layout.plotWidth() + 3, y - 9, right - layout.plotWidth() - 3, 18);
+        QImage expected(image.size(), image.format());
+        expected.fill(Palette::bg());
+        QPainter expectedPainter(&expected);
+        expectedPainter.setRenderHint(QPainter::Antialiasing);
+        expectedPainter.fillRect(box, Palette::panel());
+        drawLabel(expectedPainter, text, TerminalTypography::monospaced(10), Qt::white, QPointF(layout.plotWidth() + 8, y));
+        if (percent)
+            drawLabel(expectedPainter, *percent, TerminalTypography::monospaced(10, QFont::DemiBold), colour,
+                      QPointF(right, y), true);
+        expectedPainter.end();
+        const QRect inside(box.toAlignedRect().adjusted(1, 1, -1, -1));
+        QCOMPARE(differingPixels(image, expected, inside), 0);
+        QCOMPARE_COLOUR(image.pixelColor(inside.topLeft()), Palette::panel());
+        if (percent)
+            QVERIFY(containsColour(image, inside, colour, 40));
     }
 
     void limitMarksOnlyAppearWithLimits()

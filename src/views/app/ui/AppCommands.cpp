@@ -70,13 +70,15 @@ QMenuBar *AppCommands::makeMenuBar(QWidget *parent) const
         follow();
     }
     QMenu *view = bar->addMenu(QStringLiteral("显示"));
+    view->setToolTipsVisible(true);
     view->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog});
     return bar;
 }
 
 void AppCommands::follow(CatalogStore &catalog)
 {
-    const auto update = [this, &catalog] { m_refreshCatalog->setEnabled(!catalog.loading()); };
+    const auto update = [this, &catalog] { m_refreshCatalog->setEnabled(catalog.refreshes() && !catalog.loading()); };
+    m_refreshCatalog->setToolTip(catalog.refreshes() ? QString() : QStringLiteral("未配置共享品种目录"));
     connect(&catalog, &CatalogStore::loadingChanged, m_refreshCatalog, update);
     update();
 }

@@ -1,6 +1,7 @@
 #include "views/app/ui/MarketFooter.h"
 
 #include "market/theme/Palette.h"
+#include "platform/SettingsStore.h"
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
@@ -84,8 +85,9 @@ QLabel *mutedLabel(const QString &text = {})
 } // namespace
 
 MarketFooter::MarketFooter(const MarketStore &store, const CatalogStore &catalog, const MainContractsStore &contracts,
-                           QWidget *parent)
-    : QWidget(parent), m_store(store), m_catalog(catalog), m_contracts(contracts), m_dot(new StatusDot),
+                           const SettingsStore &preferences, QWidget *parent)
+    : QWidget(parent), m_store(store), m_catalog(catalog), m_contracts(contracts), m_preferences(preferences),
+      m_dot(new StatusDot),
       m_line(new StatusLine), m_fetched(mutedLabel()), m_divider(new TerminalDivider(false, this))
 {
     setFixedHeight(rowHeight);
@@ -110,6 +112,7 @@ MarketFooter::MarketFooter(const MarketStore &store, const CatalogStore &catalog
                                &CatalogStore::retryAtChanged})
         connect(&catalog, changed, this, &MarketFooter::refresh);
     connect(&contracts, &MainContractsStore::errorsChanged, this, &MarketFooter::refresh);
+    connect(&preferences, &SettingsStore::writeFailureChanged, this, &MarketFooter::refresh);
     refresh();
 }
 
@@ -122,7 +125,7 @@ void MarketFooter::resizeEvent(QResizeEvent *event)
 
 void MarketFooter::refresh()
 {
-    const auto status = MarketFooterStatus::of(MarketFooterStatus::Sources::read(m_store, m_catalog, m_contracts));
+    const auto status = MarketFooterStatus::of(MarketFooterStatus::Sources::read(m_store, m_catalog, m_contracts, m_preferences));
     static_cast<StatusDot *>(m_dot)->setColour(status.dotColour());
     static_cast<StatusLine *>(m_line)->display(status.message, status.textColour());
     m_line->setToolTip(literalToolTip(status.details));

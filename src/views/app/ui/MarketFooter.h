@@ -6,10 +6,12 @@ class CatalogStore;
 class MainContractsStore;
 class MarketStore;
 class QLabel;
+class SettingsStore;
 
 // The main window's bottom row: a status dot and line summing up the quote connection, the
-// catalog refresh and the main-contract directory (their failure texts as its tooltip), the
-// delay notice and the time of the last successful quote fetch.
+// catalog refresh, the main-contract directory (their failure texts as its tooltip) and
+// settings that cannot be stored, the delay notice and the time of the last successful quote
+// fetch.
 class MarketFooter final : public QWidget
 {
     Q_OBJECT
@@ -17,7 +19,7 @@ class MarketFooter final : public QWidget
 public:
     // The stores must outlive the footer.
     MarketFooter(const MarketStore &store, const CatalogStore &catalog, const MainContractsStore &contracts,
-                 QWidget *parent = nullptr);
+                 const SettingsStore &preferences, QWidget *parent = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -28,6 +30,7 @@ private:
     const MarketStore &m_store;
     const CatalogStore &m_catalog;
     const MainContractsStore &m_contracts;
+    const SettingsStore &m_preferences;
     QWidget *m_dot;
     QWidget *m_line;
     QLabel *m_fetched;

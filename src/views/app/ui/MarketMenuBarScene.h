@@ -2,6 +2,7 @@
 
 #include "views/menubar/MarketMenuSettings.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -11,7 +12,7 @@ class MarketStore;
 
 // The ticker in the system tray: the application icon with the shown instrument's name and
 // change as its tooltip, present exactly while the menu-bar setting is on; clicking it opens
-// the quote panel.
+// the popup, whose first line is the ticker's title image above the quote panel.
 class MarketMenuBarScene final : public QObject
 {
     Q_OBJECT
@@ -28,11 +29,14 @@ public:
     // change reaches the stored setting.
     void insertionChanged(bool inserted);
 
-private slots:
-    void refreshLabel();
+    // What a click on the item does: opens the popup, or closes it when open.
+    void togglePanel();
+    // Made on the first click.
+    QWidget *panel() const { return m_panel; }
+    QLabel *titleLine() const { return m_titleLine; }
 
 private:
-    void togglePanel();
+    void refreshLabel();
 
     MarketStore &m_store;
     AppUpdates &m_updates;
@@ -40,4 +44,5 @@ private:
     QSystemTrayIcon m_trayIcon;
     // Made on the first click; a popup, so it closes on any click outside.
     QPointer<QWidget> m_panel;
+    QPointer<QLabel> m_titleLine;
 };

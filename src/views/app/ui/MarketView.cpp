@@ -1,7 +1,7 @@
 #include "views/app/ui/MarketView.h"
 
 #include "stores/market/MarketStore.h"
-#include "views/app/MarketFavorites.h"
+#include "views/instrument/MarketFavorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/MarketViewTasks.h"
 #include "views/app/ui/BenchmarkStrip.h"
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnvironment environment, QWidget *parent)
-    : QWidget(parent), m_store(store), m_environment(std::move(environment)),
+    : QWidget(parent), m_store(store), m_preferences(preferences), m_environment(std::move(environment)),
       m_state(new MarketViewState(store, preferences, this)), m_tasks(new MarketViewTasks(*m_state, this)),
       m_favorites(new MarketFavorites(store, this))
 {
@@ -51,9 +51,7 @@ MarketView::MarketView(MarketStore &store, SettingsStore &preferences, AppEnviro
     m_layout->addWidget(new TerminalDivider(false, this));
     m_layout->addLayout(content, 1);
 
-    for (const auto changed : {&MarketStore::selectedChanged, &MarketStore::instrumentsChanged,
-                               &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
-        connect(&m_store, changed, this, &MarketView::showSelection);
+    connect(&m_store, &MarketStore::selectedInstrumentChanged, this, &MarketView::showSelection);
     connect(m_state, &MarketViewState::showMASettingsChanged, this, &MarketView::followMASettings);
     showSelection();
 }
@@ -65,7 +63,7 @@ MarketView::~MarketView() = default;
 void MarketView::readCatalog()
 {
     CatalogStore &catalog = m_environment.catalog();
-    m_footer = new MarketFooter(m_store, catalog, *m_environment.mainContracts, this);
+    m_footer = new MarketFooter(m_store, catalog, *m_environment.mainContracts, m_preferences, this);
     m_footer->setObjectName(QStringLiteral("MarketFooter"));
     m_layout->addWidget(m_footer);
     m_detail = new QuoteDetailPane(*m_state, catalog, *m_favorites, m_environment.openWindow, this);

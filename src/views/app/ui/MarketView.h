@@ -54,6 +54,7 @@ private:
     void followMASettings();
 
     MarketStore &m_store;
+    SettingsStore &m_preferences;
     AppEnvironment m_environment;
     MarketViewState *m_state;
     MarketViewTasks *m_tasks;

@@ -7,6 +7,7 @@
 #include "views/theme/LimitUpPrice.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalDivider.h"
 
 #include <QFontMetricsF>
@@ -17,6 +18,9 @@
 #include <cmath>
 
 namespace {
+
+// Futures values shrink to this before they are cut.
+constexpr double futureValueScale = 0.7;
 
 // Labels in one row, spacers between them: label, value … pushed to both ends.
 QWidget *spreadRow(const QList<QLabel *> &labels, int spacing = 0)
@@ -141,13 +145,13 @@ void fillMetricRow(OrderBookView::Row &row, const OrderBook::Metric &metric)
 
 // One side's best level: its name and volume unit, then price and volume. Returns the
 // widget; `labels` receives the price and the volume.
-QWidget *futureLevel(bool sell, QList<QLabel *> &labels)
+QWidget *futureLevel(bool sell, QList<QLabel *> &labels, QList<ShrinkingLabel *> &fitted)
 {
     const QColor &side = sell ? Palette::green() : Palette::red();
     QWidget *title = spreadRow({plainLabel(sell ? QStringLiteral("卖一") : QStringLiteral("买一"),
                                           TerminalTypography::system(10), side),
                                 plainLabel(QStringLiteral("量 / 手"), TerminalTypography::system(10), Palette::muted())});
-    QLabel *price = plainLabel({}, TerminalTypography::monospaced(21, QFont::DemiBold), side);
+    auto *price = new ShrinkingLabel(TerminalTypography::monospaced(21, QFont::DemiBold), futureValueScale, side);
     QLabel *volume = plainLabel({}, TerminalTypography::monospaced(12, QFont::Medium));
     auto *values = new QWidget;
     auto *row = new QHBoxLayout(values);
@@ -157,6 +161,7 @@ QWidget *futureLevel(bool sell, QList<QLabel *> &labels)
     row->addStretch();
     row->addWidget(volume, 0, Qt::AlignBaseline);
     labels = {price, volume};
+    fitted.append(price);
     return stack({title, values, new TerminalDivider}, 8, QMargins(0, 4, 0, 0));
 }
 
@@ -222,14 +227,15 @@ QWidget *OrderBookView::buildFiveLevel()
 
 QWidget *OrderBookView::buildFutures()
 {
-    QWidget *ask = futureLevel(true, m_bestAsk);
-    QWidget *bid = futureLevel(false, m_bestBid);
+    QWidget *ask = futureLevel(true, m_bestAsk, m_futureValues);
+    QWidget *bid = futureLevel(false, m_bestBid, m_futureValues);
     m_spread = plainLabel({}, TerminalTypography::monospaced(11));
     QWidget *spread = spreadRow({plainLabel(QStringLiteral("买卖价差"), TerminalTypography::system(11), Palette::muted()),
                                  m_spread});
     QLabel *heading = plainLabel(QStringLiteral("合约数据"), TerminalTypography::system(12, QFont::DemiBold));
-    m_interest = plainLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
-    m_volume = plainLabel({}, TerminalTypography::monospaced(15, QFont::DemiBold));
+    m_interest = new ShrinkingLabel(TerminalTypography::monospaced(15, QFont::DemiBold), futureValueScale);
+    m_volume = new ShrinkingLabel(TerminalTypography::monospaced(15, QFont::DemiBold), futureValueScale);
+    m_futureValues += {m_interest, m_volume};
     auto *rule = new QWidget;
     rule->setFixedSize(1, 32);
     rule->setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 
 class MarketViewState;
 class QLabel;
+class ShrinkingLabel;
 class QVBoxLayout;
 
 // The order-book column of the selected instrument: title, the book of its market, price and
@@ -27,6 +28,8 @@ public:
     QList<QLabel *> bidPrices() const;
     // Label and value of each metric row.
     QList<std::pair<QLabel *, QLabel *>> metricRows() const;
+    // The futures' best ask and bid prices, open interest and volume: they shrink before they are cut.
+    const QList<ShrinkingLabel *> &futureValues() const { return m_futureValues; }
 
     struct Row
     {
@@ -55,8 +58,9 @@ private:
     QList<QLabel *> m_bestAsk;
     QList<QLabel *> m_bestBid;
     QLabel *m_spread = nullptr;
-    QLabel *m_interest = nullptr;
-    QLabel *m_volume = nullptr;
+    ShrinkingLabel *m_interest = nullptr;
+    ShrinkingLabel *m_volume = nullptr;
+    QList<ShrinkingLabel *> m_futureValues;
 
     QVBoxLayout *m_metricList;
     QList<Row> m_metricRows;

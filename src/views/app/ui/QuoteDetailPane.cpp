@@ -54,9 +54,7 @@ QuoteDetailPane::QuoteDetailPane(MarketViewState &state, CatalogStore &catalog, 
     m_layout->addLayout(body, 1);
 
     MarketStore &store = state.store();
-    for (const auto signal : {&MarketStore::selectedChanged, &MarketStore::instrumentsChanged,
-                              &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
-        connect(&store, signal, this, &QuoteDetailPane::showStrip);
+    connect(&store, &MarketStore::selectedInstrumentChanged, this, &QuoteDetailPane::showStrip);
     connect(&state, &MarketViewState::showsOrderBookChanged, this, &QuoteDetailPane::showOrderBook);
     showStrip();
     showOrderBook();

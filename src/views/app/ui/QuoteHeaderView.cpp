@@ -4,15 +4,16 @@
 #include "stores/market/MarketStore.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/SelectedQuoteSignals.h"
-#include "views/app/ui/InstrumentFavoriteButton.h"
+#include "views/instrument/ui/InstrumentFavoriteButton.h"
 #include "views/app/ui/OrderBookToggle.h"
 #include "views/browse/ui/RelatedInstrumentsButton.h"
-#include "views/contracts/ui/ProductComparisonButton.h"
-#include "views/menubar/ui/USExtendedButton.h"
+#include "views/instrument/ui/ProductComparisonButton.h"
+#include "views/instrument/ui/USExtendedButton.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, 
       m_catalog(catalog),
       m_favorites(favorites),
       m_openWindow(std::move(openWindow)),
-      m_name(plainLabel({}, TerminalTypography::system(22, QFont::DemiBold), Qt::white)),
+      m_name(new ShrinkingLabel(TerminalTypography::system(22, QFont::DemiBold), 0.75, Qt::white)),
       m_category(plainLabel({}, TerminalTypography::system(10, QFont::Medium), Palette::muted())),
       m_code(plainLabel({}, TerminalTypography::monospaced(12), Palette::muted())),
       m_summary(new QuoteSummary({})),

@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QuoteSummary;
+class ShrinkingLabel;
 
 // The detail pane's header: name, category and code, change and price against their
 // reference, the instrument's buttons, and the quote's time with a failure note.
@@ -26,7 +27,7 @@ public:
                     std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
     const QuoteDetail::Header &content() const { return m_content; }
-    QLabel *name() const { return m_name; }
+    ShrinkingLabel *name() const { return m_name; }
     QLabel *stamp() const { return m_stamp; }
     QLabel *failure() const { return m_failure; }
     QuoteSummary *summary() const { return m_summary; }
@@ -45,7 +46,7 @@ private:
     QuoteDetail::Header m_content;
     std::optional<Instrument> m_buttonsFor;
 
-    QLabel *m_name;
+    ShrinkingLabel *m_name;
     QLabel *m_category;
     QLabel *m_code;
     QuoteSummary *m_summary;

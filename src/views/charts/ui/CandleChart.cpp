@@ -11,6 +11,7 @@
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 #include "views/theme/ui/TerminalMenuButton.h"
+#include "views/theme/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void colourText(QWidget *widget, const QColor &colour)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(colours);
-}
 
 // The canvas: draws the model's frame and turns hover into crosshair requests.
 class CandlePlotView : public QWidget
@@ -50,12 +43,13 @@ protected:
         QPainter painter(this);
         const CandleChartInputs &inputs = m_model.inputs();
         const IndexRange window = m_model.window();
-        const CandleAxisLayout layout = m_model.layout();
-        const CandlePlotGeometry geometry = m_model.geometry();
+        const CandleAxisLayout &layout = m_model.layout();
+        const CandlePlotGeometry &geometry = m_model.geometry();
         const bool atLatest = !m_model.browsing() && window.upper == inputs.candles.size();
         CandlePlotPainter::paint(painter, CandlePlotScene{geometry, inputs.candles, window, layout, m_model.lines(),
                                                           inputs.indicators.bandFill, inputs.indicators.lineWidth,
-                                                          atLatest, inputs.priceLimits, inputs.priceDecimals});
+                                                          atLatest, inputs.priceLimits, inputs.priceDecimals,
+                                                          palette().color(QPalette::Window)});
         CandleCrosshair::paint(painter, m_model.crosshair().selected(), layout.positions, geometry.step, height(),
                                m_model.dragging());
         CandleRangeOverlay::paint(painter, m_model.measurement().result(),
@@ -90,7 +84,7 @@ CandleChart::CandleChart(CandleChartInputs inputs, QWidget *parent, const ChartP
     m_empty->setFont(TerminalTypography::caption());
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
-    colourText(m_empty, Palette::muted());
+    setTextColour(*m_empty, Palette::muted());
     auto *overlay = new QVBoxLayout(m_plot);
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->addWidget(m_empty);
@@ -150,13 +144,13 @@ QWidget *CandleChart::header()
     m_latest = new QPushButton(QStringLiteral("回到最新"), row);
     m_latest->setFlat(true);
     m_latest->setCursor(Qt::PointingHandCursor);
-    colourText(m_latest, Palette::accent());
+    setTextColour(*m_latest, Palette::accent());
     connect(m_latest, &QPushButton::clicked, this, [this] { m_model->showLatest(); });
     layout->addWidget(m_latest);
 
     m_count = new QLabel(row);
     m_count->setToolTip(CandleChartModel::countToolTip());
-    colourText(m_count, Palette::muted());
+    setTextColour(*m_count, Palette::muted());
     layout->addWidget(m_count);
 
     m_range = new TerminalMenuButton(row);
@@ -198,9 +192,8 @@ void CandleChart::showLegend()
     while (m_legendRow->count() > 1)
         delete m_legendRow->takeAt(0)->widget();
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        auto *label = new QLabel(entries[i].text, m_legend);
+        QLabel *label = plainLabel(entries[i].text, std::nullopt, entries[i].colour, m_legend);
         label->setToolTip(entries[i].toolTip);
-        colourText(label, entries[i].colour);
         m_legendRow->insertWidget(int(i), label);
     }
 }

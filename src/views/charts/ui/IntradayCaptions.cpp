@@ -3,21 +3,13 @@
 #include "market/theme/Palette.h"
 #include "views/charts/IntradayColours.h"
 
+#include "views/theme/ui/PlainLabel.h"
+
 #include <QLabel>
 
-QLabel *captionLabel(const QString &text, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
 IntradayCaptions::IntradayCaptions(QWidget *parent)
-    : price(captionLabel(QStringLiteral("价格"), IntradayColours::price(), parent)),
-      average(captionLabel(QStringLiteral("均价"), IntradayColours::average(), parent)),
-      day(captionLabel(QString(), Palette::muted(), parent))
+    : price(plainLabel(QStringLiteral("价格"), std::nullopt, IntradayColours::price(), parent)),
+      average(plainLabel(QStringLiteral("均价"), std::nullopt, IntradayColours::average(), parent)),
+      day(plainLabel(QString(), std::nullopt, Palette::muted(), parent))
 {
 }

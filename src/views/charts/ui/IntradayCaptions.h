@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
-
-class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -16,6 +12,3 @@ struct IntradayCaptions
 
     explicit IntradayCaptions(QWidget *parent);
 };
-
-// A one-line plain label in `colour`.
-QLabel *captionLabel(const QString &text, const QColor &colour, QWidget *parent);

@@ -6,6 +6,7 @@
 #include "views/charts/ui/IntradayDetails.h"
 #include "views/charts/ui/IntradayPlot.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ IntradayChart::IntradayChart(const IntradayChartInputs &inputs, IntradayHistory:
       m_crosshair(frames()),
       m_history(loader ? new IntradayHistory(std::move(loader), this) : new IntradayHistory(this)),
       m_captions(this),
-      m_status(captionLabel(QString(), Palette::muted(), this)),
+      m_status(plainLabel(QString(), std::nullopt, Palette::muted(), this)),
       m_range(new TerminalSelectionMenu(QStringLiteral("分时范围"), rangeOptions(), this)),
       m_plot(new IntradayPlot(m_crosshair, frames, this)),
       m_details(new IntradayDetails(m_crosshair, m_plot, this))

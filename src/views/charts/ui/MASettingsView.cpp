@@ -6,6 +6,7 @@
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -37,26 +38,16 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(chartStroke(maColor(m_index), 1.5, m_dashed ? QList<qreal>{4, 3} : QList<qreal>{},
-                                devicePixelRatioF()));
-        painter.drawLine(QPointF(0, 0), QPointF(24, 0));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(chartStroke(painter, maColor(m_index), 1.5, m_dashed ? QList<qreal>{4, 3} : QList<qreal>{}));
+        // Through the middle of the 2-high frame: on its top edge, half the 1.5 stroke is clipped.
+        painter.drawLine(QPointF(0, 1), QPointF(24, 1));
     }
 
 private:
     int m_index;
     bool m_dashed;
 };
-
-QLabel *text(const QString &content, const QColor &colour, std::optional<QFont> font = std::nullopt)
-{
-    auto *label = new QLabel(content);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    if (font)
-        label->setFont(*font);
-    return label;
-}
 
 QLineEdit *field(const QString &placeholder, const QString &accessibleName)
 {
@@ -95,7 +86,7 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     stack->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(text(QStringLiteral("主图指标"), Qt::white, TerminalTypography::title()));
+    header->addWidget(plainLabel(QStringLiteral("主图指标"), TerminalTypography::title(), Qt::white));
     header->addStretch();
     m_reset = new TerminalActionButton(QStringLiteral("恢复默认"));
     connect(m_reset, &QAbstractButton::clicked, this, [this] {
@@ -106,7 +97,7 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     stack->addLayout(header);
 
     auto *indicatorRow = new QHBoxLayout;
-    indicatorRow->addWidget(text(QStringLiteral("主图显示"), Palette::muted()));
+    indicatorRow->addWidget(plainLabel(QStringLiteral("主图显示"), std::nullopt, Palette::muted()));
     QList<TerminalSelectionMenu::Option> options;
     for (const MainIndicator indicator : MainIndicators::allCases())
         options.append({QVariant::fromValue(int(indicator)), MainIndicators::rawValue(indicator)});
@@ -137,7 +128,7 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
 
     auto *widthRow = new QHBoxLayout;
     widthRow->addStretch();
-    widthRow->addWidget(text(QStringLiteral("线宽"), Palette::muted()));
+    widthRow->addWidget(plainLabel(QStringLiteral("线宽"), std::nullopt, Palette::muted()));
     m_lineWidth = new TerminalSegments(QStringLiteral("线宽"), {{1.0, QStringLiteral("细")},
                                                                 {1.5, QStringLiteral("中")},
                                                                 {2.0, QStringLiteral("粗")}});
@@ -178,7 +169,7 @@ QWidget *MASettingsView::averageEditor(const QString &title, bool ema)
     auto *column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(text(title, Qt::white, TerminalTypography::system(12, QFont::DemiBold)));
+    column->addWidget(plainLabel(title, TerminalTypography::system(12, QFont::DemiBold), Qt::white));
     IndicatorSettingsDraft::Texts &texts = ema ? m_draft.emaPeriods : m_draft.periods;
     IndicatorSettingsDraft::Switches &switches = ema ? m_draft.emaEnabled : m_draft.enabled;
     for (int i = 0; i < IndicatorSettingsDraft::lineCount; ++i) {
@@ -195,13 +186,15 @@ QWidget *MASettingsView::averageEditor(const QString &title, bool ema)
             refresh();
         });
         row->addWidget(toggle);
-        row->addWidget(new LineSample(i, ema));
+        auto *sample = new LineSample(i, ema);
+        row->addWidget(sample);
         row->addStretch();
         row->addWidget(period);
-        row->addWidget(text(QStringLiteral("根"), Palette::muted(), TerminalTypography::system(11)));
+        row->addWidget(plainLabel(QStringLiteral("根"), TerminalTypography::system(11), Palette::muted()));
         column->addLayout(row);
         (ema ? m_emaSwitches : m_maSwitches).append(toggle);
         (ema ? m_emaFields : m_maFields).append(period);
+        m_lineSamples.append(sample);
     }
     return editor;
 }
@@ -220,7 +213,7 @@ QWidget *MASettingsView::bollingerRows()
         m_draft.draft.bollinger = on;
         refresh();
     });
-    m_bollingerTitle = text(title, Qt::white);
+    m_bollingerTitle = plainLabel(title, std::nullopt, Qt::white);
     m_bandFill = new QCheckBox(QStringLiteral("通道填色"));
     connect(m_bandFill, &QCheckBox::toggled, this, [this](bool on) {
         m_draft.draft.bandFill = on;
@@ -248,7 +241,7 @@ QWidget *MASettingsView::bollingerRows()
     });
     second->addWidget(m_bollMultiplier);
     second->addStretch();
-    second->addWidget(text(QStringLiteral("中轨 / 上轨 / 下轨"), Palette::muted(), TerminalTypography::system(11)));
+    second->addWidget(plainLabel(QStringLiteral("中轨 / 上轨 / 下轨"), TerminalTypography::system(11), Palette::muted()));
     column->addLayout(second);
     return m_bollinger;
 }
@@ -290,9 +283,7 @@ void MASettingsView::refresh()
 
     const bool valid = m_draft.valid();
     m_footer->setText(m_draft.footer());
-    QPalette colours = m_footer->palette();
-    colours.setColor(QPalette::WindowText, valid ? Palette::muted() : Palette::orange());
-    m_footer->setPalette(colours);
+    setTextColour(*m_footer, valid ? Palette::muted() : Palette::orange());
     m_apply->setEnabled(valid);
 }
 

@@ -35,6 +35,8 @@ public:
     QCheckBox *bollingerSwitch() const { return m_bollingerSwitch; }
     QLabel *bollingerTitle() const { return m_bollingerTitle; }
     QCheckBox *bandFill() const { return m_bandFill; }
+    // The colour samples beside the period fields, MA lines first.
+    QList<QWidget *> lineSamples() const { return m_lineSamples; }
     QLineEdit *bollingerPeriod() const { return m_bollPeriod; }
     QLineEdit *bollingerMultiplier() const { return m_bollMultiplier; }
     TerminalSegments *lineWidth() const { return m_lineWidth; }
@@ -65,6 +67,7 @@ private:
     QList<QLineEdit *> m_maFields;
     QList<QCheckBox *> m_emaSwitches;
     QList<QLineEdit *> m_emaFields;
+    QList<QWidget *> m_lineSamples;
     QCheckBox *m_bollingerSwitch = nullptr;
     QLabel *m_bollingerTitle = nullptr;
     QCheckBox *m_bandFill = nullptr;

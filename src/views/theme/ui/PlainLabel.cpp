@@ -2,12 +2,14 @@
 
 #include <QLabel>
 
-QLabel *plainLabel(const QString &text, const QFont &font, const std::optional<QColor> &colour, QWidget *parent)
+QLabel *plainLabel(const QString &text, const std::optional<QFont> &font, const std::optional<QColor> &colour,
+                   QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
-    label->setFont(font);
+    if (font)
+        label->setFont(*font);
     label->setText(text);
     if (colour)
         setTextColour(*label, *colour);

@@ -6,7 +6,9 @@
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 TerminalButton::TerminalButton(QWidget *face, QWidget *parent) : QAbstractButton(parent), m_face(face)
 {
@@ -19,6 +21,42 @@ TerminalButton::TerminalButton(QWidget *face, QWidget *parent) : QAbstractButton
     layout->addWidget(face);
     setSizePolicy(face->sizePolicy());
     applyEnabledOpacity();
+}
+
+bool TerminalButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (const QWidget *element = faceToolTipAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), element->toolTip(), this,
+                               QRect(element->mapTo(this, QPoint(0, 0)), element->size()));
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+const QWidget *TerminalButton::faceToolTipAt(const QPoint &position) const
+{
+    const QWidget *found = nullptr;
+    const QWidget *current = m_face;
+    QPoint at = m_face->mapFrom(this, position);
+    while (current && current->rect().contains(at)) {
+        if (!current->toolTip().isEmpty())
+            found = current;
+        const QWidget *inner = nullptr;
+        const QObjectList &children = current->children();
+        // The last child is drawn on top.
+        for (auto child = children.crbegin(); child != children.crend() && !inner; ++child) {
+            const auto *widget = qobject_cast<const QWidget *>(*child);
+            if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().contains(at))
+                inner = widget;
+        }
+        if (inner)
+            at = inner->mapFromParent(at);
+        current = inner;
+    }
+    return found;
 }
 
 void TerminalButton::paintEvent(QPaintEvent *)

@@ -3,10 +3,36 @@
 #include "market/theme/Palette.h"
 #include "views/theme/DividerThickness.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+class HiddenDivider final : public QAccessibleWidget
+{
+public:
+    explicit HiddenDivider(QWidget *divider) : QAccessibleWidget(divider, QAccessible::Separator) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State hidden = QAccessibleWidget::state();
+        hidden.invisible = true;
+        return hidden;
+    }
+};
+
+QAccessibleInterface *dividerAccessibility(const QString &, QObject *object)
+{
+    auto *divider = qobject_cast<TerminalDivider *>(object);
+    return divider ? new HiddenDivider(divider) : nullptr;
+}
+
+} // namespace
 
 TerminalDivider::TerminalDivider(bool vertical, QWidget *parent) : QWidget(parent), m_vertical(vertical)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(dividerAccessibility), true);
+    Q_UNUSED(factoryInstalled);
     if (vertical) {
         setFixedWidth(1);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

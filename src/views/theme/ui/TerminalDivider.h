@@ -4,6 +4,7 @@
 
 // The one-device-pixel rule in the line colour, across the width it is offered (or down the
 // height, when vertical). Its widget is one pixel thick; on a 2x screen it paints half of it.
+// Assistive technology skips it: it only separates what it lies between.
 class TerminalDivider : public QWidget
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -58,10 +59,30 @@ protected:
     }
 };
 
+// The name as one element: its words and badge are drawing, not separate texts to read.
+class AccessibleWordmark final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleWordmark(QWidget *wordmark) : QAccessibleWidget(wordmark, QAccessible::StaticText) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface *wordmarkAccessibility(const QString &, QObject *object)
+{
+    auto *wordmark = qobject_cast<TerminalWordmark *>(object);
+    return wordmark ? new AccessibleWordmark(wordmark) : nullptr;
+}
+
 } // namespace
 
 TerminalWordmark::TerminalWordmark(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(wordmarkAccessibility), true);
+    Q_UNUSED(factoryInstalled);
     const QFont font = tracked(TerminalTypography::monospaced(14, QFont::DemiBold));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

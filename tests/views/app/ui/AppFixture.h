@@ -47,7 +47,8 @@ public:
             record("catalog");
             CatalogStoreOptions options;
             options.bundled = std::nullopt;
-            options.remoteLoader = remote.function();
+            if (remoteCatalog)
+                options.remoteLoader = remote.function();
             options.sleep = sleeps.function();
             options.mainContracts = &mainContracts;
             return std::make_unique<CatalogStore>(*preferences, client, std::move(options));
@@ -58,6 +59,9 @@ public:
     MarketStore &store() const { return app->storeOwner().store(); }
 
     std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
+    // Cleared before the launch: the catalog reads the shared client, which has neither host nor
+    // key, as on a fresh install.
+    bool remoteCatalog = true;
     SharedCatalogClient client{*preferences, QString(), QString(), std::nullopt};
     FakeMarketServices services;
     FakeQuoteLoader quotes;

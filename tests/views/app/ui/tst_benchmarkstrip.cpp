@@ -1,4 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "HoverToolTip.h"
 #include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
@@ -35,11 +36,16 @@ struct Strip
     BenchmarkStrip strip{state, [](const QString &) {}};
 };
 
-QStringList toolTipLines(const QWidget &widget)
+QStringList toolTipLines(const QString &toolTip)
 {
     QTextDocument document;
-    document.setHtml(widget.toolTip());
+    document.setHtml(toolTip);
     return document.toPlainText().split(u'\n');
+}
+
+QStringList toolTipLines(const QWidget &widget)
+{
+    return toolTipLines(widget.toolTip());
 }
 
 // The accent bar along the bottom; a hovered button's faint fill may lie over it.
@@ -101,6 +107,27 @@ private slots:
         QCOMPARE(toolTipLines(*s.item(2).button()).at(1), QStringLiteral("纽约原油 · Orvel财经 hf_CL"));
         QCOMPARE(nasdaq.button()->accessibleName(), QStringLiteral("查看纳斯达克50"));
         QCOMPARE(toolTipLines(*nasdaq.summary()), QStringList{"较昨收 · Yahoo Finance"});
+        // The pointer on the change shows what it is measured against; elsewhere the item's tooltip.
+        const QPoint onChange = nasdaq.summary()->mapTo(&s.strip, nasdaq.summary()->rect().center());
+        QCOMPARE(toolTipLines(hoverToolTip(s.strip, onChange)), QStringList{"较昨收 · Yahoo Finance"});
+        const QPoint onName = nasdaq.nameLabel()->mapTo(&s.strip, nasdaq.nameLabel()->rect().center());
+        QCOMPARE(toolTipLines(hoverToolTip(s.strip, onName)).first(), QStringLiteral("点击查看 K 线与详情"));
+    }
+
+    void itemsShowTheMoveAndTheUpperLimit()
+    {
+        Strip s;
+        Quote index = quoteAt("sh000852", "2026-03-02 10:00:00", 6600);
+        index.previous = 6000;
+        index.priceLimits = PriceLimits{6600, 5400};
+        s.fixture.store.setQuotes({{index.symbol, index}});
+        QTRY_VERIFY(s.item(0).summary()->fields().limitUp);
+        QCOMPARE(s.item(0).summary()->fields().colour, Palette::red());
+
+        index.last = 5990;
+        s.fixture.store.setQuotes({{index.symbol, index}});
+        QTRY_VERIFY(!s.item(0).summary()->fields().limitUp);
+        QCOMPARE(s.item(0).summary()->fields().colour, Palette::green());
     }
 
     void aFailedBenchmarkKeepsItsItemWithANote()

@@ -1,6 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "Awaited.h"
 #include "Pixels.h"
+#include "WithoutWriteAccess.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,7 +29,7 @@ struct Shown
         CatalogStoreOptions options;
         options.bundled = std::nullopt;
         catalog = std::make_unique<CatalogStore>(*f.preferences, client, options);
-        footer = std::make_unique<MarketFooter>(f.store, *catalog, *contracts);
+        footer = std::make_unique<MarketFooter>(f.store, *catalog, *contracts, *f.preferences);
         footer->setPalette(terminalPalette());
         footer->resize(900, 24);
         footer->show();
@@ -120,6 +122,47 @@ private slots:
         QCOMPARE(s.statusLine()->accessibleName(), QStringLiteral("Orvel财经 · 已连接 · 主力目录更新失败 · 自动重试"));
         QCOMPARE(s.statusLine()->toolTip(), literalToolTip(QStringLiteral("主力目录校验失败")));
         QVERIFY(near(s.dot(), Palette::orange(), 40));
+    }
+
+    void aChangeThatCannotBeStoredIsShown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.sqlite");
+        SettingsStore::open(path);
+        showsTheNoticeOver(openWithoutWriteAccess(path));
+        // The catalog's retry wait ends on the event loop once the store is gone.
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    void showsTheNoticeOver(std::unique_ptr<SettingsStore> preferences)
+    {
+        MarketStore store(*preferences);
+        store.setLastFetch(QDateTime::currentDateTime());
+        SharedCatalogClient client{*preferences, QString(), QString(), std::nullopt};
+        MainContractsStore contracts{*preferences};
+        CatalogStoreOptions options;
+        options.bundled = std::nullopt;
+        CatalogStore catalog(*preferences, client, options);
+        MarketFooter footer(store, catalog, contracts, *preferences);
+        footer.setPalette(terminalPalette());
+        footer.resize(900, 24);
+        footer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&footer));
+
+        store.setFavoriteOrder({"sh600000"});
+        const QString notice = QStringLiteral("设置无法保存：没有写入权限");
+        QWidget *line = nullptr;
+        for (auto *child : footer.findChildren<QWidget *>())
+            if (!child->accessibleName().isEmpty())
+                line = child;
+        QVERIFY(line);
+        QCOMPARE(line->accessibleName(), QStringLiteral("Orvel财经 · 已连接 · ") + notice);
+        QVERIFY(line->toolTip().contains(notice));
+        QVERIFY(near(snapshot(footer).pixelColor(12 + 2, 12), Palette::orange(), 40));
+        // The terminal goes on: the change stands in the store.
+        QCOMPARE(store.favoriteOrder(), QStringList{"sh600000"});
     }
 };
 

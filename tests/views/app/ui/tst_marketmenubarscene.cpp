@@ -1,9 +1,11 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "views/app/ui/MarketMenuBarScene.h"
+#include "views/menubar/MenuBarQuoteLabel.h"
 #include "views/theme/LiteralText.h"
 #include "views/updates/AppUpdates.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 class TestMarketMenuBarScene : public QObject
@@ -60,6 +62,44 @@ private slots:
         quote.name = QStringLiteral("<b>A&B</b>");
         f.store.setQuotes({{quote.symbol, quote}});
         QCOMPARE(scene.trayIcon().toolTip(), literalToolTip(QStringLiteral("<b>A&B</b> ! —")));
+    }
+
+    // The title image heads the popup, in white, and follows the ticker.
+    void thePopupStartsWithTheTitleImage()
+    {
+        MarketStoreFixture f;
+        f.watch({"sh600519"});
+        AppUpdates updates(false);
+        MarketMenuBarScene scene(f.store, updates);
+        QVERIFY(!scene.titleLine());
+        scene.togglePanel();
+        QVERIFY(scene.panel()->isVisible());
+        const QLabel *line = scene.titleLine();
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->pixmap().deviceIndependentSize().width(),
+                 MenuBarQuoteLabel::width(QStringLiteral("sh600519"), false));
+        const QImage image = line->pixmap().toImage();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() >= 128)
+                    QVERIFY(pixel.red() >= 250 && pixel.green() >= 250 && pixel.blue() >= 250);
+                white += pixel == QColor(Qt::white);
+            }
+        QVERIFY(white > 0);
+        // Nothing of the panel stands above it.
+        for (const QWidget *child : scene.panel()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY(child == line || child->y() >= line->geometry().bottom());
+
+        Quote quote;
+        quote.symbol = QStringLiteral("sh600519");
+        quote.name = QStringLiteral("贵州茅台");
+        f.store.setQuotes({{quote.symbol, quote}});
+        QCOMPARE(line->pixmap().deviceIndependentSize().width(),
+                 MenuBarQuoteLabel::width(QStringLiteral("贵州茅台"), false));
+        scene.togglePanel();
+        QVERIFY(!scene.panel()->isVisible());
     }
 };
 

@@ -6,10 +6,12 @@
 #include "views/app/ui/OrderBookView.h"
 #include "views/theme/LimitUpPrice.h"
 #include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +31,25 @@ Quote stock(double last)
     q.asks = levels({9.8, 9.81, 9.82, 9.83, 9.84});
     q.bids = levels({9.79, 9.78, 9.77, 9.76, 9.75});
     return q;
+}
+
+Quote future(double price, double interest, double volume)
+{
+    Quote q = quoteAt(QStringLiteral("nf_RB2410"), QStringLiteral("2025-03-14 10:00:00"), price, price, price, price,
+                      volume);
+    q.previous = price;
+    q.interest = interest;
+    q.asks = {{1, price + 1, 12}};
+    q.bids = {{1, price, 30}};
+    return q;
+}
+
+QLabel *labelShowing(const QWidget &view, const QString &text)
+{
+    for (QLabel *label : view.findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return label;
+    return nullptr;
 }
 
 QColor textColour(const QLabel *label)
@@ -108,6 +129,53 @@ private slots:
         next.asks.removeLast();
         column.quote(next);
         QCOMPARE(column.view.askPrices().size(), 4);
+    }
+
+    // Text given no colour of its own is drawn white, not a dimmed white.
+    void uncolouredTextIsWhite()
+    {
+        Column column(QStringLiteral("nf_RB2410"));
+        column.quote(future(3500, 123456, 7890));
+        QVERIFY(QTest::qWaitForWindowExposed(&column.view));
+        const QImage image = snapshot(column.view);
+        for (const QString &text : {column.view.content().title, QStringLiteral("合约数据")}) {
+            const QLabel *label = labelShowing(column.view, text);
+            QVERIFY2(label, qPrintable(text));
+            const QColor ink = brightest(image, QRect(label->mapTo(&column.view, QPoint(0, 0)), label->size()));
+            QVERIFY2(near(ink, Qt::white, 6), qPrintable(text + QStringLiteral(": ") + describe(ink)));
+        }
+    }
+
+    // Best prices and contract statistics shrink to 0.7 of their size before they are cut.
+    void futureValuesShrinkBeforeTheyAreCut()
+    {
+        Column column(QStringLiteral("nf_RB2410"));
+        column.quote(future(123456.5, 12345678, 98765432));
+        column.view.setMinimumWidth(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&column.view));
+        bool seenShrunkWhole = false;
+        bool seenCut = false;
+        for (const int width : {400, 260, 220, 190, 160, 130}) {
+            column.view.resize(width, 600);
+            QCoreApplication::processEvents();
+            const QList<ShrinkingLabel *> values = column.view.futureValues();
+            QCOMPARE(values.size(), 4);
+            for (const ShrinkingLabel *value : values) {
+                const int full = value->font().pixelSize();
+                const int smallest = int(std::ceil(full * 0.7));
+                const bool shrunk = value->shownPixelSize() < full;
+                const bool cut = value->shownText() != value->text();
+                const QString which = QString::number(width) + u' ' + value->text() + QStringLiteral(" → ")
+                    + value->shownText() + u' ' + QString::number(value->shownPixelSize());
+                QVERIFY2(value->shownPixelSize() >= smallest, qPrintable(which));
+                QVERIFY2(!cut || value->shownPixelSize() == smallest, qPrintable(which));
+                QVERIFY2(width < 400 || !shrunk, qPrintable(which));
+                seenShrunkWhole = seenShrunkWhole || (shrunk && !cut);
+                seenCut = seenCut || cut;
+            }
+        }
+        QVERIFY(seenShrunkWhole);
+        QVERIFY(seenCut);
     }
 
     void theLastPriceAtTheUpperLimitStandsOnTheLimitBox_data()

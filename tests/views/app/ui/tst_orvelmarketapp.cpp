@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/ui/AppCommands.h"
+#include "views/app/ui/MarketFooter.h"
 #include "views/app/ui/MarketEmptyState.h"
 #include "views/app/ui/MarketView.h"
 #include "views/browse/ui/QuickSearchLauncher.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,6 +167,27 @@ private slots:
         refreshCatalog->trigger();
         QCOMPARE(fixture.remote.calls, 2);
         QVERIFY(!refreshCatalog->isEnabled());
+    }
+
+    void anUnconfiguredSharedCatalogIsNeitherRefreshedNorReportedAsFailing()
+    {
+        AppFixture fixture;
+        fixture.remoteCatalog = false;
+        fixture.app->launch();
+        FakeMarketServices::settle();
+        const CatalogStore &catalog = fixture.app->catalog();
+        QVERIFY(!catalog.loading());
+        QVERIFY(catalog.errors().isEmpty());
+        QVERIFY(!catalog.retryAt());
+        QAction *refreshCatalog = fixture.app->commands().refreshCatalog();
+        QVERIFY(!refreshCatalog->isEnabled());
+        QCOMPARE(refreshCatalog->toolTip(), QString("未配置共享品种目录"));
+        const QMenuBar *bar = fixture.app->windows().window("market")->findChild<QMenuBar *>();
+        QVERIFY(bar->actions().last()->menu()->toolTipsVisible());
+        QStringList footer;
+        for (const QLabel *label : mainView(fixture)->findChild<MarketFooter *>()->findChildren<QLabel *>())
+            footer << label->text();
+        QVERIFY2(!footer.join(' ').contains("目录"), qPrintable(footer.join(' ')));
     }
 
     void withNothingSelectedTheWindowInvitesToBrowse()

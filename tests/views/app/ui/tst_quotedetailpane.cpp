@@ -6,7 +6,7 @@
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
-#include "views/app/Favorites.h"
+#include "views/instrument/Favorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/ui/DetailChartColumn.h"
 #include "views/app/ui/OrderBookToggle.h"
@@ -18,9 +18,11 @@
 #include "views/charts/ui/IntradayChart.h"
 #include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/charts/ui/TerminalChartToolbar.h"
-#include "views/contracts/ui/ProductComparisonButton.h"
-#include "views/menubar/ui/USExtendedButton.h"
+#include "views/instrument/ui/ProductComparisonButton.h"
+#include "views/instrument/ui/USExtendedButton.h"
 #include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/QuoteSummary.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -241,6 +243,65 @@ private slots:
         QCOMPARE(header->stamp()->text(), QStringLiteral("等待行情"));
         w.f.store.setFailedSymbols({});
         QVERIFY(header->failure()->isHidden());
+    }
+
+    void theHeaderSummaryShowsDecimalsMoveAndTheUpperLimit_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("limitUp");
+        QTest::newRow("an ETF at its upper limit") << "sh510300" << 4.4 << "4.400" << Palette::red() << true;
+        QTest::newRow("a Hong Kong stock, down") << "rt_hk00700" << 3.9 << "3.900" << Palette::green() << false;
+        QTest::newRow("an A-share below the limit") << "sh600519" << 4.39 << "4.39" << Palette::red() << false;
+    }
+
+    void theHeaderSummaryShowsDecimalsMoveAndTheUpperLimit()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(double, last);
+        QFETCH(QString, price);
+        QFETCH(QColor, colour);
+        QFETCH(bool, limitUp);
+        Window w(symbol);
+        Quote q = quoteAt(symbol, "2025-03-14 14:35:00", last);
+        q.previous = 4;
+        q.priceLimits = PriceLimits{4.4, 3.6};
+        w.f.store.setQuotes({{q.symbol, q}});
+        w.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.pane));
+        const QuoteSummary *summary = w.pane.header()->summary();
+        QTRY_COMPARE(summary->priceLine().text, price);
+        QCOMPARE(summary->fields().colour, colour);
+        QCOMPARE(summary->fields().limitUp, limitUp);
+    }
+
+    // The name shrinks to 0.75 of its size before it is cut.
+    void aLongNameShrinksBeforeItIsCut()
+    {
+        Window w(QStringLiteral("sh600519"));
+        w.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.pane));
+        const ShrinkingLabel *name = w.pane.header()->name();
+        bool seenShrunkWhole = false;
+        bool seenCut = false;
+        for (const int characters : {4, 20, 28, 36, 44, 60, 90}) {
+            Quote q = quoteAt("sh600519", "2025-03-14 14:35:00", 10);
+            q.name = QString(characters, QChar(0x8d35));
+            w.f.store.setQuotes({{q.symbol, q}});
+            QCoreApplication::processEvents();
+            const bool shrunk = name->shownPixelSize() < 22;
+            const bool cut = name->shownText() != q.name;
+            const QString which = QString::number(characters) + u' ' + QString::number(name->shownPixelSize());
+            QVERIFY2(name->shownPixelSize() >= 17, qPrintable(which));
+            QVERIFY2(!cut || (name->shownPixelSize() == 17 && name->shownText().endsWith(u'…')), qPrintable(which));
+            QVERIFY2(characters > 4 || !shrunk, qPrintable(which));
+            seenShrunkWhole = seenShrunkWhole || (shrunk && !cut);
+            seenCut = seenCut || cut;
+        }
+        QVERIFY(seenShrunkWhole);
+        QVERIFY(seenCut);
     }
 
     void theHeaderPlacesTheInstrumentsButtons()

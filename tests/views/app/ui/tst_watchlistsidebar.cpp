@@ -185,6 +185,33 @@ private slots:
         QCOMPARE(waiting->summary()->priceLine().text, QStringLiteral("—"));
     }
 
+    void rowsShowEachMarketsDecimalsAndMoveColours_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("an ETF, up") << "sh510300" << 4.1234 << "4.123" << Palette::red();
+        QTest::newRow("a Hong Kong stock, down") << "rt_hk00700" << 3.5 << "3.500" << Palette::green();
+        QTest::newRow("an A-share") << "sh600519" << 4.1234 << "4.12" << Palette::red();
+    }
+
+    void rowsShowEachMarketsDecimalsAndMoveColours()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(double, last);
+        QFETCH(QString, price);
+        QFETCH(QColor, colour);
+        Sidebar s({symbol});
+        Quote quote = quoteAt(symbol, QStringLiteral("2026-03-02 10:00:00"), last);
+        quote.previous = 4;
+        s.fixture.store.setQuotes({{symbol, quote}});
+        WatchListRow *row = s.sidebar.list()->row(symbol);
+        QVERIFY(row);
+        QTRY_COMPARE(row->summary()->priceLine().text, price);
+        QCOMPARE(row->summary()->fields().colour, colour);
+    }
+
     void quotesUpdateRowsInPlaceAndNewFavouritesAddRows()
     {
         Sidebar s({"sh600519", "sz000001"});

@@ -3,7 +3,10 @@
 #include "platform/SettingsStore.h"
 #include "stores/market/MarketStore.h"
 #include "views/charts/ui/MASettingsView.h"
+#include "views/charts/MovingAverageColor.h"
 #include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/TerminalButton.h"
+#include "views/theme/ui/TerminalSegments.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
 
 #include <QCheckBox>
@@ -101,6 +104,89 @@ private slots:
         QCOMPARE(s.writes, (QStringList{"maSettings", "indicatorSettings"}));
         QVERIFY(!s.store.indicatorSettings().volume);
         QCOMPARE(s.store.mainIndicator(), MainIndicator::boll);
+    }
+
+    void bollingerAndLineWidthReachTheStore_data()
+    {
+        QTest::addColumn<bool>("clickBandFill");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("multiplier");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<bool>("bandFill");
+        QTest::addColumn<qint64>("savedPeriod");
+        QTest::addColumn<double>("savedMultiplier");
+        QTest::addColumn<double>("savedWidth");
+        QTest::newRow("fill off, 中") << true << "30" << "2.5" << 1 << false << qint64(30) << 2.5 << 1.5;
+        QTest::newRow("fill kept, 粗") << false << "250" << "1e0" << 2 << true << qint64(250) << 1.0 << 2.0;
+        QTest::newRow("bounds, 细") << false << "2" << "0.1" << 0 << true << qint64(2) << 0.1 << 1.0;
+    }
+
+    // What the user sets in the Bollinger rows and the line-width segments is what Apply saves.
+    void bollingerAndLineWidthReachTheStore()
+    {
+        QFETCH(bool, clickBandFill);
+        QFETCH(QString, period);
+        QFETCH(QString, multiplier);
+        QFETCH(int, segment);
+        QFETCH(bool, bandFill);
+        QFETCH(qint64, savedPeriod);
+        QFETCH(double, savedMultiplier);
+        QFETCH(double, savedWidth);
+        Store s;
+        IndicatorSettings stored = IndicatorSettings::defaults();
+        stored.lineWidth = 2;
+        s.store.setIndicators(stored);
+        MASettingsView sheet(s.store);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.choose(MainIndicator::boll);
+        if (clickBandFill)
+            sheet.bandFill()->click();
+        for (const auto &[field, text] : {std::pair{sheet.bollingerPeriod(), period},
+                                          std::pair{sheet.bollingerMultiplier(), multiplier}}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        }
+        sheet.lineWidth()->segments()[segment]->click();
+        QVERIFY(sheet.applyButton()->isEnabled());
+        sheet.applyButton()->click();
+
+        const IndicatorSettings saved = s.store.indicatorSettings();
+        QCOMPARE(saved.bandFill, bandFill);
+        QCOMPARE(saved.bollingerPeriod, savedPeriod);
+        QCOMPARE(saved.bollingerMultiplier, savedMultiplier);
+        QCOMPARE(saved.lineWidth, savedWidth);
+        QCOMPARE(s.store.mainIndicator(), MainIndicator::boll);
+    }
+
+    // Each sample is a 1.5-thick line in its line's colour inside its 24 × 2 frame, dashed 4 on
+    // and 3 off for the EMA lines.
+    void colourSamplesAreDrawnWhole()
+    {
+        Store s;
+        MASettingsView sheet(s.store);
+        const QList<QWidget *> samples = sheet.lineSamples();
+        QCOMPARE(samples.size(), 8);
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            QWidget *sample = samples[i];
+            QCOMPARE(sample->size(), QSize(24, 2));
+            QImage image(sample->size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            sample->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QColor colour = maColor(int(i % 4));
+            const auto thickness = [&](int x) {
+                double sum = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    sum += image.pixelColor(x, y).valueF() / colour.valueF();
+                return sum;
+            };
+            const bool dashed = i >= 4;
+            // Inside the first dash, and inside the first gap of a dashed sample.
+            QVERIFY2(qAbs(thickness(1) - 1.5) < 0.05,
+                     qPrintable(QStringLiteral("sample %1: %2").arg(i).arg(thickness(1))));
+            QVERIFY(qAbs(thickness(5) - (dashed ? 0 : 1.5)) < 0.05);
+        }
     }
 
     void resetThenCancelWritesNothing()

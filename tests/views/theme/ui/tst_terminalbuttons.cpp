@@ -6,10 +6,13 @@
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 
+#include "HoverToolTip.h"
 #include "Pixels.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -42,6 +45,36 @@ class TestTerminalButtons : public QObject
 
 private slots:
     void initTestCase() { QApplication::setPalette(terminalPalette()); }
+
+    void theTooltipOfAFaceElementShowsWhereThePointerRestsOnIt()
+    {
+        auto *face = new QWidget;
+        auto *row = new QHBoxLayout(face);
+        row->setContentsMargins(10, 5, 10, 5);
+        auto *plain = new QLabel(QStringLiteral("名称"));
+        auto *inner = new QWidget;
+        auto *innerRow = new QHBoxLayout(inner);
+        innerRow->setContentsMargins(0, 0, 0, 0);
+        auto *tipped = new QLabel(QStringLiteral("+1.00%"));
+        innerRow->addWidget(tipped);
+        row->addWidget(plain);
+        row->addWidget(inner);
+        tipped->setToolTip(QStringLiteral("较昨收"));
+        TerminalButton button(face);
+        button.setToolTip(QStringLiteral("整个按钮"));
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+        const auto centre = [&button](const QWidget *element) {
+            return element->mapTo(&button, element->rect().center());
+        };
+        QCOMPARE(hoverToolTip(button, centre(tipped)), QStringLiteral("较昨收"));
+        QCOMPARE(hoverToolTip(button, centre(plain)), QStringLiteral("整个按钮"));
+        QCOMPARE(hoverToolTip(button, QPoint(2, 2)), QStringLiteral("整个按钮"));
+        // A hidden element shows nothing.
+        tipped->hide();
+        QCOMPARE(hoverToolTip(button, centre(inner)), QStringLiteral("整个按钮"));
+    }
 
     void controlLabelIsAtLeastSquare()
     {

@@ -1,8 +1,10 @@
 #include "Pixels.h"
 #include "market/theme/Palette.h"
+#include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
 #include "views/theme/ui/TerminalWordmark.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -50,9 +52,26 @@ private slots:
         QCOMPARE(texts, (QStringList{"ORVEL", "MARKET"}));
         QCOMPARE(wordmark.findChildren<QLabel *>().at(1)->palette().color(QPalette::WindowText), Palette::accent());
         QCOMPARE(wordmark.accessibleName(), QStringLiteral("Orvel Market"));
+        // One element to assistive technology, its words not read apart.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&wordmark);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Orvel Market"));
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QCOMPARE(accessible->childCount(), 0);
         // Never squeezed or stretched: its size is its content's.
         wordmark.layout()->activate();
         QCOMPARE(wordmark.minimumSize(), wordmark.maximumSize());
+    }
+
+    void theDividerIsHiddenFromAssistiveTechnology()
+    {
+        QWidget row;
+        auto *divider = new TerminalDivider(false, &row);
+        row.show();
+        QVERIFY(divider->isVisible());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(divider);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().invisible);
     }
 };
 

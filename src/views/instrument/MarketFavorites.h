@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/app/Favorites.h"
+#include "views/instrument/Favorites.h"
 
 class MarketStore;
 

@@ -1,4 +1,4 @@
-#include "views/contracts/ui/ProductComparisonButton.h"
+#include "views/instrument/ui/ProductComparisonButton.h"
 
 ProductComparisonButton::ProductComparisonButton(MarketStore &, const Instrument &, bool,
                                                  std::function<void(const QString &)>, QWidget *parent)

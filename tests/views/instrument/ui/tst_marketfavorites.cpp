@@ -1,6 +1,6 @@
 #include "../../../stores/market/MarketStoreFixture.h"
-#include "views/app/MarketFavorites.h"
-#include "views/app/ui/InstrumentFavoriteButton.h"
+#include "views/instrument/MarketFavorites.h"
+#include "views/instrument/ui/InstrumentFavoriteButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "market/theme/Palette.h"
-#include "views/app/Favorites.h"
-#include "views/app/ui/InstrumentFavoriteButton.h"
+#include "views/instrument/Favorites.h"
+#include "views/instrument/ui/InstrumentFavoriteButton.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 

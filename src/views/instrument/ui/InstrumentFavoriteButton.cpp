@@ -1,6 +1,6 @@
-#include "views/app/ui/InstrumentFavoriteButton.h"
+#include "views/instrument/ui/InstrumentFavoriteButton.h"
 
-#include "views/app/Favorites.h"
+#include "views/instrument/Favorites.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 

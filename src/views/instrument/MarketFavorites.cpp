@@ -1,4 +1,4 @@
-#include "views/app/MarketFavorites.h"
+#include "views/instrument/MarketFavorites.h"
 
 #include "stores/market/MarketStore.h"
 

@@ -1,8 +1,0 @@
-#include "views/menubar/ui/USExtendedButton.h"
-
-USExtendedButton::USExtendedButton(MarketStore &, const Instrument &, std::function<void(const QString &)>,
-                                   QWidget *parent)
-    : QWidget(parent)
-{
-    hide();
-}
