@@ -143,11 +143,18 @@ void BM_FirstQueryWhileKeysArePending(benchmark::State &state)
 }
 BENCHMARK(BM_FirstQueryWhileKeysArePending)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const TestSigningKey &signingKey()
+{
+    static const TestSigningKey key;
+    return key;
+}
+
 // The shared catalog of about 33,000 rows as the object store serves it: the minimum
 // catalog with 10,000 Chinese-named rows in each A-share node. `renamed` changes one name.
 struct PublishedCatalog
 {
-    TestSigningKey key;
+    // One publisher for every catalog.
+    const TestSigningKey &key = signingKey();
     QByteArray file;
     QByteArray manifest;
 

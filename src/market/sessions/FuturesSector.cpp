@@ -52,6 +52,11 @@ const QHash<QString, FuturesSector::Case> &sectorOfProduct()
     return map;
 }
 
+FuturesSector::Case sectorOfCode(const QString &code)
+{
+    return sectorOfProduct().value(MainContractResolver::prefix(code.toUpper()), FuturesSector::other);
+}
+
 } // namespace
 
 QString FuturesSector::rawValue() const { return QString::fromUtf16(table[value].title); }
@@ -77,24 +82,30 @@ std::optional<FuturesSector> FuturesSector::fromRawValue(QStringView title)
 
 FuturesSector FuturesSector::classify(const Instrument &instrument)
 {
-    return sectorOfProduct().value(MainContractResolver::prefix(instrument.code().toUpper()), other);
+    return sectorOfCode(instrument.code());
 }
 
 QList<FuturesSector::Group> FuturesSector::groups(const QList<CatalogEntry> &entries)
 {
-    QList<QList<CatalogEntry>> bySector(std::size(table));
-    for (const CatalogEntry &entry : entries)
-        bySector[classify(entry.instrument).value].append(entry);
+    // Each code is worked out once: the sort would otherwise ask for it n log n times.
+    using Coded = std::pair<QString, const CatalogEntry *>;
+    QList<QList<Coded>> bySector(std::size(table));
+    for (const CatalogEntry &entry : entries) {
+        QString code = entry.instrument.code();
+        bySector[sectorOfCode(code)].append({std::move(code), &entry});
+    }
 
     QList<Group> result;
     for (const SectorRow &row : table) {
-        QList<CatalogEntry> &rows = bySector[row.sector];
+        QList<Coded> &rows = bySector[row.sector];
         if (rows.isEmpty())
             continue;
-        std::stable_sort(rows.begin(), rows.end(), [](const CatalogEntry &a, const CatalogEntry &b) {
-            return a.instrument.code() < b.instrument.code();
-        });
-        result.append(Group{row.sector, std::move(rows)});
+        std::stable_sort(rows.begin(), rows.end(), [](const Coded &a, const Coded &b) { return a.first < b.first; });
+        QList<CatalogEntry> sorted;
+        sorted.reserve(rows.size());
+        for (const Coded &coded : std::as_const(rows))
+            sorted.append(*coded.second);
+        result.append(Group{row.sector, std::move(sorted)});
     }
     return result;
 }
