@@ -43,6 +43,11 @@ private slots:
         QTest::newRow("rectangle.split.2x2") << Symbol::rectangleSplit2x2;
         QTest::newRow("sidebar.right") << Symbol::sidebarRight;
         QTest::newRow("clock") << Symbol::clock;
+        QTest::newRow("link") << Symbol::link;
+        QTest::newRow("arrow.up.forward.square") << Symbol::arrowUpForwardSquare;
+        QTest::newRow("minus.circle") << Symbol::minusCircle;
+        QTest::newRow("checkmark") << Symbol::checkmark;
+        QTest::newRow("arrow.left") << Symbol::arrowLeft;
     }
 
     void symbolsDrawInsideTheirFrame()

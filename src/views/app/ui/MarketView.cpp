@@ -66,7 +66,7 @@ void MarketView::readCatalog()
     m_footer = new MarketFooter(m_store, catalog, *m_environment.mainContracts, m_preferences, this);
     m_footer->setObjectName(QStringLiteral("MarketFooter"));
     m_layout->addWidget(m_footer);
-    m_detail = new QuoteDetailPane(*m_state, catalog, *m_favorites, m_environment.openWindow, this);
+    m_detail = new QuoteDetailPane(*m_state, catalog, *m_environment.mainContracts, *m_favorites, m_environment.openWindow, this);
     m_right->addWidget(m_detail);
     showSelection();
 }

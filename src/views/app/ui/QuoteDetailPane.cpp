@@ -18,13 +18,14 @@ constexpr int orderBookWidth = 220;
 
 } // namespace
 
-QuoteDetailPane::QuoteDetailPane(MarketViewState &state, CatalogStore &catalog, Favorites &favorites,
+QuoteDetailPane::QuoteDetailPane(MarketViewState &state, CatalogStore &catalog, MainContractsStore &mainContracts,
+                                 Favorites &favorites,
                                  std::function<void(const QString &)> openWindow, QWidget *parent)
     : QWidget(parent),
       m_state(state),
       m_openWindow(openWindow),
       m_layout(new QVBoxLayout(this)),
-      m_header(new QuoteHeaderView(state, catalog, favorites, std::move(openWindow))),
+      m_header(new QuoteHeaderView(state, catalog, mainContracts, favorites, std::move(openWindow))),
       m_chartColumn(new DetailChartColumn(state)),
       m_orderBookDivider(new TerminalDivider(true)),
       m_orderBookColumn(new QScrollArea),

@@ -9,6 +9,7 @@
 class CatalogStore;
 class DetailChartColumn;
 class Favorites;
+class MainContractsStore;
 class MarketViewState;
 class OrderBookView;
 class QScrollArea;
@@ -24,7 +25,8 @@ class QuoteDetailPane : public QWidget
     Q_OBJECT
 
 public:
-    QuoteDetailPane(MarketViewState &state, CatalogStore &catalog, Favorites &favorites,
+    QuoteDetailPane(MarketViewState &state, CatalogStore &catalog, MainContractsStore &mainContracts,
+                    Favorites &favorites,
                     std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
     QuoteHeaderView *header() const { return m_header; }

@@ -39,11 +39,13 @@ QuoteSummary::Fields summaryFields(const QuoteDetail::Header &header)
 
 } // namespace
 
-QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, Favorites &favorites,
+QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, MainContractsStore &mainContracts,
+                                 Favorites &favorites,
                                  std::function<void(const QString &)> openWindow, QWidget *parent)
     : QWidget(parent),
       m_state(state),
       m_catalog(catalog),
+      m_mainContracts(mainContracts),
       m_favorites(favorites),
       m_openWindow(std::move(openWindow)),
       m_name(new ShrinkingLabel(TerminalTypography::system(22, QFont::DemiBold), 0.75, Qt::white)),
@@ -135,7 +137,7 @@ void QuoteHeaderView::buildButtons(const std::optional<Instrument> &instrument)
     buttons->setSpacing(8);
     buttons->addWidget(new InstrumentFavoriteButton(m_favorites, *instrument, false));
     buttons->addWidget(new ProductComparisonButton(store, *instrument, false, m_openWindow));
-    buttons->addWidget(new RelatedInstrumentsButton(store, m_catalog, *instrument));
+    buttons->addWidget(new RelatedInstrumentsButton(store, m_catalog, m_mainContracts, m_openWindow, *instrument));
     buttons->addWidget(new OrderBookToggle(m_state));
     m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_actionBlock->insertWidget(0, m_actions, 0, Qt::AlignRight);

@@ -9,6 +9,7 @@
 
 class CatalogStore;
 class Favorites;
+class MainContractsStore;
 class MarketViewState;
 class QHBoxLayout;
 class QLabel;
@@ -23,7 +24,8 @@ class QuoteHeaderView : public QWidget
     Q_OBJECT
 
 public:
-    QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, Favorites &favorites,
+    QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, MainContractsStore &mainContracts,
+                    Favorites &favorites,
                     std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
     const QuoteDetail::Header &content() const { return m_content; }
@@ -41,6 +43,7 @@ private:
 
     MarketViewState &m_state;
     CatalogStore &m_catalog;
+    MainContractsStore &m_mainContracts;
     Favorites &m_favorites;
     std::function<void(const QString &)> m_openWindow;
     QuoteDetail::Header m_content;

@@ -6,6 +6,7 @@
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
+#include "stores/contracts/MainContractsStore.h"
 #include "views/instrument/Favorites.h"
 #include "views/app/MarketViewState.h"
 #include "views/app/ui/DetailChartColumn.h"
@@ -77,9 +78,10 @@ struct Window
     MarketViewState state{f.store, *f.preferences};
     SharedCatalogClient shared{*f.preferences, QString(), QString(), std::nullopt};
     CatalogStore catalog{*f.preferences, shared, noCatalog()};
+    MainContractsStore mainContracts{*f.preferences};
     NoFavorites favorites;
     QStringList opened;
-    QuoteDetailPane pane{state, catalog, favorites, [this](const QString &id) { opened.append(id); }};
+    QuoteDetailPane pane{state, catalog, mainContracts, favorites, [this](const QString &id) { opened.append(id); }};
 };
 
 } // namespace
@@ -310,8 +312,10 @@ private slots:
         QWidget *actions = w.pane.header()->actions();
         auto *related = actions->findChild<RelatedInstrumentsButton *>();
         QVERIFY(related);
-        QVERIFY(!related->isEnabled());
-        QCOMPARE(static_cast<TerminalControlLabel *>(related->face())->title(), std::optional<QString>("关联标的"));
+        // The full form, which opens the editor.
+        QVERIFY(related->control()->isEnabled());
+        QVERIFY(!related->menu());
+        QCOMPARE(related->controlLabel()->title(), std::optional<QString>("关联标的"));
         QVERIFY(actions->findChild<ProductComparisonButton *>());
         QVERIFY(w.pane.header()->findChild<USExtendedButton *>());
 
