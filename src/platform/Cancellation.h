@@ -13,6 +13,9 @@ public:
     const char *what() const noexcept override { return "cancelled"; }
 };
 
+// Whether a caught error is that cancellation.
+bool isCancellation(const std::exception_ptr &error);
+
 namespace detail { struct CancelState; }
 
 // Keeps a cancellation handler registered for as long as it lives.

@@ -12,17 +12,6 @@ namespace {
 constexpr qsizetype sliceSize = 100;
 const QString partialAnswer = QStringLiteral("部分品种未返回报价；等待重新获取");
 
-bool isCancellation(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 QStringList MarketStore::watchedSymbols() const

@@ -1,7 +1,7 @@
 #include "stores/monitor/ComparisonChartStore.h"
 
 #include "platform/FailureText.h"
-#include "sources/gate/OrvelRequestFailure.h"
+#include "stores/market/RequestedWait.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -11,21 +11,10 @@
 
 namespace {
 
-// Keeps an absurd wait asked by the service within the range of a time point.
-constexpr double longestWait = 86'400.0 * 365;
-
 // The backoff's interval, or the wait the service asked for when that is longer.
 std::chrono::milliseconds failureWait(const std::exception_ptr &error, double interval)
 {
-    double wait = interval;
-    try {
-        std::rethrow_exception(error);
-    } catch (const OrvelRequestFailure &e) {
-        if (std::isfinite(e.retryAfter))
-            wait = std::max(wait, std::min(e.retryAfter, longestWait));
-    } catch (...) {
-    }
-    return std::chrono::milliseconds(qint64(std::ceil(wait * 1000)));
+    return std::max(std::chrono::milliseconds(qint64(std::ceil(interval * 1000))), requestedWait(error));
 }
 
 } // namespace

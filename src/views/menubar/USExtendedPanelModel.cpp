@@ -22,17 +22,6 @@ double retryAfter(const std::exception_ptr &error)
     }
 }
 
-bool isCancellation(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::chrono::milliseconds millisecondsOf(double seconds)
 {
     return std::chrono::milliseconds(std::llround(seconds * 1000));

@@ -142,27 +142,40 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
         painter.drawPolyline(QPolygonF{centre + QPointF(0, -half * 0.55), centre, centre + QPointF(half * 0.4, 0)});
         break;
-    case Symbol::link:
-        // Two rounded links crossing on the diagonal.
-        for (const double shift : {-0.3, 0.3}) {
-            painter.save();
-            painter.translate(centre + QPointF(half * shift, -half * shift));
-            painter.rotate(-45);
-            const double length = half * 1.1;
-            const double width = half * 0.55;
-            painter.drawRoundedRect(QRectF(-length / 2, -width / 2, length, width), width / 2, width / 2);
-            painter.restore();
-        }
+    case Symbol::link: {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(-45);
+        const QSizeF ring(half * 1.1, half * 0.62);
+        painter.drawRoundedRect(QRectF(QPointF(-half * 0.95, -ring.height() / 2), ring), ring.height() / 2,
+                                ring.height() / 2);
+        painter.drawRoundedRect(QRectF(QPointF(half * 0.95 - ring.width(), -ring.height() / 2), ring),
+                                ring.height() / 2, ring.height() / 2);
+        painter.restore();
         break;
+    }
     case Symbol::arrowUpForwardSquare: {
         const QRectF box(centre - QPointF(half, half) + QPointF(stroke / 2, stroke / 2),
                          QSizeF(side - stroke, side - stroke));
-        painter.drawRoundedRect(box, half * 0.25, half * 0.25);
+        painter.drawRoundedRect(box, half * 0.2, half * 0.2);
         const QPointF tip = centre + QPointF(half * 0.4, -half * 0.4);
         painter.drawLine(centre + QPointF(-half * 0.35, half * 0.35), tip);
         painter.drawPolyline(QPolygonF{tip + QPointF(-half * 0.45, 0), tip, tip + QPointF(0, half * 0.45)});
         break;
     }
+    case Symbol::minusCircle:
+        painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
+        painter.drawLine(centre + QPointF(-half * 0.45, 0), centre + QPointF(half * 0.45, 0));
+        break;
+    case Symbol::checkmark:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.8, 0), centre + QPointF(-half * 0.25, half * 0.6),
+                                       centre + QPointF(half * 0.8, -half * 0.6)});
+        break;
+    case Symbol::arrowLeft:
+        painter.drawLine(centre + QPointF(-half * 0.8, 0), centre + QPointF(half * 0.8, 0));
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.2, -half * 0.6), centre + QPointF(-half * 0.8, 0),
+                                       centre + QPointF(-half * 0.2, half * 0.6)});
+        break;
     }
     painter.restore();
 }

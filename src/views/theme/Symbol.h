@@ -29,10 +29,13 @@ enum class Symbol {
     // A window with a column along its right edge: show or hide a side column.
     sidebarRight,
     clock,
-    // Two chain links: a link between instruments.
+    // Two chain links: related instruments.
     link,
-    // An arrow leaving a square to the upper right: show elsewhere.
+    // An arrow leaving a square: open in another window.
     arrowUpForwardSquare,
+    minusCircle,
+    checkmark,
+    arrowLeft,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -120,8 +120,10 @@ private slots:
         QCOMPARE(f.store.groups()[1].symbols, QStringList({"x"}));
         QCOMPARE(f.writes, watchListKeys);
         SignalCounts expected{{"favoritesChanged", 1}, {"favoriteOrderChanged", 1}, {"groupsChanged", 1}};
-        if (!keepingSelection)
+        if (!keepingSelection) {
             expected.insert("selectedChanged", 1);
+            expected.insert("selectedInstrumentChanged", 1);
+        }
         QCOMPARE(f.signalCounts(), expected);
     }
 

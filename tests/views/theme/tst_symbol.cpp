@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("clock") << Symbol::clock;
         QTest::newRow("link") << Symbol::link;
         QTest::newRow("arrow.up.forward.square") << Symbol::arrowUpForwardSquare;
+        QTest::newRow("minus.circle") << Symbol::minusCircle;
+        QTest::newRow("checkmark") << Symbol::checkmark;
+        QTest::newRow("arrow.left") << Symbol::arrowLeft;
     }
 
     void symbolsDrawInsideTheirFrame()

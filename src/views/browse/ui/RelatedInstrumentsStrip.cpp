@@ -1,8 +1,133 @@
 #include "views/browse/ui/RelatedInstrumentsStrip.h"
 
-RelatedInstrumentsStrip::RelatedInstrumentsStrip(MarketStore &, const Instrument &, bool, bool,
-                                                 std::function<void(const QString &)>, QWidget *parent)
-    : QWidget(parent)
+#include "market/theme/Palette.h"
+#include "stores/market/MarketStore.h"
+#include "views/browse/RelatedInstrumentTexts.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/SymbolView.h"
+#include "views/theme/ui/TerminalButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+QWidget *row(QHBoxLayout *&layout, int spacing)
 {
-    hide();
+    auto *widget = new QWidget;
+    layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return widget;
+}
+
+} // namespace
+
+RelatedInstrumentsStrip::RelatedInstrumentsStrip(MarketStore &store, const Instrument &instrument,
+                                                 bool opensMainWindow, bool showsReturn,
+                                                 std::function<void(const QString &)> openWindow, QWidget *parent)
+    : QWidget(parent),
+      m_store(store),
+      m_instrument(instrument),
+      m_opensMainWindow(opensMainWindow),
+      m_showsReturn(showsReturn),
+      m_openWindow(std::move(openWindow)),
+      m_row(new QHBoxLayout(this))
+{
+    setFixedHeight(32);
+    setFont(TerminalTypography::system(11));
+    m_row->setContentsMargins(14, 0, 14, 0);
+    m_row->setSpacing(0);
+    connect(&m_store, &MarketStore::instrumentLinksChanged, this, &RelatedInstrumentsStrip::rebuild);
+    connect(&m_store, &MarketStore::relatedOriginChanged, this, &RelatedInstrumentsStrip::rebuild);
+    connect(&m_store, &MarketStore::quotesChanged, this, &RelatedInstrumentsStrip::showQuotes);
+    connect(&m_store, &MarketStore::changeBasisChanged, this, &RelatedInstrumentsStrip::showQuotes);
+    rebuild();
+}
+
+void RelatedInstrumentsStrip::rebuild()
+{
+    // A click inside may be what changed the links or the origin: the old row goes after it.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = nullptr;
+    m_chips.clear();
+    m_return = nullptr;
+    m_caption = nullptr;
+
+    const bool shown = RelatedInstrumentTexts::stripShown(m_store, m_instrument, m_showsReturn);
+    if (!shown) {
+        hide();
+        return;
+    }
+    QHBoxLayout *parts = nullptr;
+    m_content = row(parts, 10);
+    const auto origin = m_store.relatedOrigin();
+    if (m_showsReturn && origin) {
+        QHBoxLayout *face = nullptr;
+        QWidget *label = row(face, 4);
+        auto *arrow = new SymbolView(Symbol::arrowLeft, QSize(12, 12), 10);
+        face->addWidget(arrow);
+        face->addWidget(plainLabel(RelatedInstrumentTexts::returnTitle(*origin), std::nullopt));
+        m_return = new TerminalButton(label);
+        m_return->setToolTip(literalToolTip(RelatedInstrumentTexts::returnToolTip(*origin)));
+        connect(m_return, &QAbstractButton::clicked, this, [this, back = *origin] { m_store.browse(back); });
+        parts->addWidget(m_return);
+    }
+    const QList<Instrument> links = m_store.related(m_instrument);
+    if (links.isEmpty()) {
+        parts->addStretch();
+    } else {
+        m_caption = plainLabel(QStringLiteral("关联"), std::nullopt, Palette::muted());
+        parts->addWidget(m_caption);
+        QHBoxLayout *chipRow = nullptr;
+        QWidget *chips = row(chipRow, 16);
+        for (const Instrument &linked : links) {
+            QHBoxLayout *face = nullptr;
+            QWidget *label = row(face, 6);
+            label->setContentsMargins(0, 7, 0, 7);
+            face->addWidget(plainLabel(linked.name, std::nullopt, Palette::accent()));
+            QLabel *change = plainLabel({}, TerminalTypography::monospaced(11, QFont::DemiBold));
+            face->addWidget(change);
+            auto *chip = new TerminalButton(label);
+            connect(chip, &QAbstractButton::clicked, this, [this, linked] {
+                m_store.browseRelated(linked, m_instrument);
+                if (m_opensMainWindow && m_openWindow)
+                    m_openWindow(QStringLiteral("market"));
+            });
+            chipRow->addWidget(chip);
+            m_chips.append({linked, chip, change});
+        }
+        chipRow->addStretch();
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(chips);
+        scroll->viewport()->setAutoFillBackground(false);
+        chips->setAutoFillBackground(false);
+        parts->addWidget(scroll, 1);
+    }
+    m_row->addWidget(m_content);
+    showQuotes();
+    // Never shown on its own: a strip not yet placed would open as a window.
+    if (parentWidget())
+        show();
+}
+
+void RelatedInstrumentsStrip::showQuotes()
+{
+    for (const Chip &chip : std::as_const(m_chips)) {
+        const auto quote = RelatedInstrumentTexts::quoteOf(m_store, chip.linked);
+        chip.change->setText(m_store.changeText(quote));
+        const auto change = m_store.change(quote);
+        setTextColour(*chip.change, change ? Palette::move(*change) : Palette::muted());
+        chip.button->setToolTip(literalToolTip(RelatedInstrumentTexts::chipToolTip(m_store, chip.linked)));
+    }
 }

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QPainter>
 
-TerminalMenuButton::TerminalMenuButton(QWidget *parent)
-    : QToolButton(parent)
-    , m_face(new TerminalControlLabel(this))
+TerminalMenuButton::TerminalMenuButton(QWidget *parent) : TerminalMenuButton(new TerminalControlLabel, parent)
+{
+}
+
+TerminalMenuButton::TerminalMenuButton(QWidget *face, QWidget *parent) : QToolButton(parent), m_face(face)
 {
     setFocusPolicy(Qt::NoFocus);
     setPopupMode(QToolButton::InstantPopup);
@@ -24,6 +26,11 @@ TerminalMenuButton::TerminalMenuButton(QWidget *parent)
     auto *menu = new QMenu(this);
     menu->setPalette(terminalPalette());
     setMenu(menu);
+}
+
+TerminalControlLabel *TerminalMenuButton::face() const
+{
+    return qobject_cast<TerminalControlLabel *>(m_face);
 }
 
 QSize TerminalMenuButton::sizeHint() const

@@ -1,7 +1,9 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "Awaited.h"
 #include "Pixels.h"
+#include "TestSigningKey.h"
 #include "WithoutWriteAccess.h"
+#include "market/quotes/MarketError.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
@@ -17,11 +19,21 @@
 
 namespace {
 
-// A footer over real stores: no quote fetched yet, a catalog without a service address and
-// the main-contract directory read from `directoryCache` when given.
+// A shared catalog whose service never answers.
+QCoro::Task<QByteArray> unreachable(QUrl, CancelToken)
+{
+    throw MarketError(QStringLiteral("无法连接服务器"));
+    co_return {};
+}
+
+// A footer over real stores: no quote fetched yet, a catalog without a service address (or,
+// with `catalogFails`, one whose service never answers) and the main-contract directory read
+// from `directoryCache` when given.
 struct Shown
 {
-    explicit Shown(const QByteArray &directoryCache = {})
+    explicit Shown(const QByteArray &directoryCache = {}, bool catalogFails = false)
+        : client(*f.preferences, catalogFails ? QStringLiteral("https://catalog.invalid/updates/catalog/") : QString(),
+                 catalogFails ? TestSigningKey().publicKeyBase64() : QString(), std::nullopt, unreachable)
     {
         if (!directoryCache.isEmpty())
             f.preferences->set(QStringLiteral("mainContracts.v3"), directoryCache);
@@ -64,7 +76,7 @@ struct Shown
     }
 
     MarketStoreFixture f;
-    SharedCatalogClient client{*f.preferences, QString(), QString(), std::nullopt};
+    SharedCatalogClient client;
     std::unique_ptr<MainContractsStore> contracts;
     std::unique_ptr<CatalogStore> catalog;
     std::unique_ptr<MarketFooter> footer;
@@ -101,7 +113,7 @@ private slots:
 
     void listsTheFailuresOfTheConnectionAndTheCatalog()
     {
-        Shown s;
+        Shown s({}, true);
         s.f.store.setLastFetch(QDateTime::currentDateTime());
         s.f.store.setConnectionHealth({QStringLiteral("行情服务异常"), QStringLiteral("连续 3 次请求失败")});
         QVERIFY(awaited(s.catalog->refresh()).value);

@@ -312,8 +312,10 @@ private slots:
         QWidget *actions = w.pane.header()->actions();
         auto *related = actions->findChild<RelatedInstrumentsButton *>();
         QVERIFY(related);
-        QVERIFY(!related->isEnabled());
-        QCOMPARE(static_cast<TerminalControlLabel *>(related->face())->title(), std::optional<QString>("关联标的"));
+        // The full form, which opens the editor.
+        QVERIFY(related->control()->isEnabled());
+        QVERIFY(!related->menu());
+        QCOMPARE(related->controlLabel()->title(), std::optional<QString>("关联标的"));
         QVERIFY(actions->findChild<ProductComparisonButton *>());
         QVERIFY(w.pane.header()->findChild<USExtendedButton *>());
 

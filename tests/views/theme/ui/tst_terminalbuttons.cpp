@@ -217,6 +217,25 @@ private slots:
                  qPrintable(describe(edge)));
         QVERIFY(containsColour(image, QRect(10, 0, titleWidth, 28), over(faded(base, text), filled), 4));
     }
+
+    void actionButtonLeadsWithItsIconAndEndsWithItsKeyCap()
+    {
+        const QString title = QStringLiteral("HIL");
+        TerminalActionButton button(title, Symbol::plus, QStringLiteral("Esc"), true);
+        button.show();
+        const int titleWidth = QFontMetrics(button.face()->font()).horizontalAdvance(title);
+        auto *keys = button.face()->findChild<ShortcutHint *>();
+        QVERIFY(keys);
+        QCOMPARE(keys->keys(), QStringLiteral("Esc"));
+        QCOMPARE(button.width(), 10 + 13 + 5 + titleWidth + 5 + keys->width() + 10);
+        QCOMPARE(keys->geometry().right(), button.width() - 11);
+        QCOMPARE(button.accessibleName(), title);
+
+        // The icon in the accent sits before the title.
+        const QImage image = snapshot(button);
+        QVERIFY(containsColour(image, QRect(10, 0, 13, 28), Palette::accent(), 40));
+        QVERIFY(!containsColour(image, QRect(1, 2, 8, 24), Palette::accent(), 40));
+    }
 };
 
 QTEST_MAIN(TestTerminalButtons)
