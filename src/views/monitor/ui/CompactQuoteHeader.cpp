@@ -6,7 +6,7 @@
 #include "views/monitor/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
-#include "views/theme/ui/FittedLabel.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/RetireWidget.h"
@@ -53,7 +53,7 @@ CompactQuoteHeader::CompactQuoteHeader(MarketStore &store, const Instrument &ins
       m_instrument(instrument),
       m_openWindow(std::move(openWindow)),
       m_nameBlock(new QWidget),
-      m_name(new FittedLabel(TerminalTypography::system(12, QFont::DemiBold), Qt::white)),
+      m_name(new ShrinkingLabel(TerminalTypography::system(12, QFont::DemiBold), 1, Qt::white)),
       m_summary(new QuoteSummary({}))
 {
     auto *nameRow = new QHBoxLayout(m_nameBlock);

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-class FittedLabel;
+class ShrinkingLabel;
 class MarketStore;
 class QHBoxLayout;
 class QLabel;
@@ -30,7 +30,7 @@ public:
     void refresh();
 
     QWidget *nameBlock() const { return m_nameBlock; }
-    FittedLabel *name() const { return m_name; }
+    ShrinkingLabel *name() const { return m_name; }
     QuoteSummary *summary() const { return m_summary; }
     // Only for the index served by Yahoo Finance.
     QLabel *sourceLabel() const { return m_source; }
@@ -48,7 +48,7 @@ private:
     QList<ComparisonPanelTexts::RelatedChip> m_shownChips;
 
     QWidget *m_nameBlock;
-    FittedLabel *m_name;
+    ShrinkingLabel *m_name;
     QuoteSummary *m_summary;
     QLabel *m_source = nullptr;
     QHBoxLayout *m_scrollRow = nullptr;

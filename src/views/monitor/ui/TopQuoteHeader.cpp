@@ -5,7 +5,7 @@
 #include "views/monitor/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
-#include "views/theme/ui/FittedLabel.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 
@@ -24,7 +24,7 @@ TopQuoteHeader::TopQuoteHeader(MarketStore &store, const Instrument &instrument,
     : QWidget(parent),
       m_store(store),
       m_instrument(instrument),
-      m_name(new FittedLabel(TerminalTypography::system(18, QFont::DemiBold), Qt::white, smallestNameScale)),
+      m_name(new ShrinkingLabel(TerminalTypography::system(18, QFont::DemiBold), smallestNameScale, Qt::white)),
       m_code(plainLabel({}, TerminalTypography::monospaced(10), Palette::muted())),
       m_summary(new QuoteSummary({}))
 {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class FittedLabel;
+class ShrinkingLabel;
 class MarketStore;
 class QLabel;
 class QuoteSummary;
@@ -22,14 +22,14 @@ public:
     // Reads the store again.
     void refresh();
 
-    FittedLabel *name() const { return m_name; }
+    ShrinkingLabel *name() const { return m_name; }
     QLabel *code() const { return m_code; }
     QuoteSummary *summary() const { return m_summary; }
 
 private:
     MarketStore &m_store;
     Instrument m_instrument;
-    FittedLabel *m_name;
+    ShrinkingLabel *m_name;
     QLabel *m_code;
     QuoteSummary *m_summary;
 };

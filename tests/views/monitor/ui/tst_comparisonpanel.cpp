@@ -20,7 +20,7 @@
 #include "views/monitor/ui/InstrumentActions.h"
 #include "views/monitor/ui/TopQuoteHeader.h"
 #include "views/theme/TerminalPalette.h"
-#include "views/theme/ui/FittedLabel.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/TerminalButton.h"
 
