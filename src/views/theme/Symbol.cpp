@@ -254,6 +254,27 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
                                            tip + QPointF(half * 0.35, sign * half * 0.35)});
         }
         break;
+    case Symbol::chartXyaxisLine:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.85, -half * 0.85), centre + QPointF(-half * 0.85, half * 0.85),
+                                       centre + QPointF(half * 0.85, half * 0.85)});
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.5, half * 0.35), centre + QPointF(-half * 0.1, -half * 0.15),
+                                       centre + QPointF(half * 0.2, half * 0.15), centre + QPointF(half * 0.75, -half * 0.5)});
+        break;
+    case Symbol::pin:
+    case Symbol::pinFill: {
+        // A round head on a short shaft, leaning to the right.
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(35);
+        if (symbol == Symbol::pinFill)
+            painter.setBrush(colour);
+        const QRectF head(-half * 0.3, -half * 0.8, half * 0.6, half * 0.7);
+        painter.drawRoundedRect(head, half * 0.15, half * 0.15);
+        painter.drawLine(QPointF(-half * 0.5, -half * 0.1), QPointF(half * 0.5, -half * 0.1));
+        painter.drawLine(QPointF(0, -half * 0.1), QPointF(0, half * 0.8));
+        painter.restore();
+        break;
+    }
     }
     painter.restore();
 }

@@ -47,6 +47,11 @@ enum class Symbol {
     rectangleSplit3x1,
     // Two arrows pointing in at a bar: collapse to the compact view.
     rectangleCompressVertical,
+    // A rising line over two axes: show or hide charts.
+    chartXyaxisLine,
+    // A push pin: keep a window above the others.
+    pin,
+    pinFill,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("folder.badge.gearshape") << Symbol::folderBadgeGearshape;
         QTest::newRow("rectangle.split.3x1") << Symbol::rectangleSplit3x1;
         QTest::newRow("rectangle.compress.vertical") << Symbol::rectangleCompressVertical;
+        QTest::newRow("chart.xyaxis.line") << Symbol::chartXyaxisLine;
+        QTest::newRow("pin") << Symbol::pin;
+        QTest::newRow("pin.fill") << Symbol::pinFill;
     }
 
     void symbolsDrawInsideTheirFrame()
