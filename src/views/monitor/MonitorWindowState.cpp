@@ -32,14 +32,8 @@ MonitorWindowState::MonitorWindowState(MarketStore &store, SettingsStore &settin
                               &MarketStore::favoriteOrderChanged, &MarketStore::instrumentsChanged})
         connect(&store, signal, this, &MonitorWindowState::followMonitoredInstruments);
     connect(&m_periodCommand, &ChartPeriodCommand::requestChanged, this, &MonitorWindowState::followPeriodRequest);
-}
-
-void MonitorWindowState::setCompact(bool value)
-{
-    if (value == m_compact)
-        return;
-    m_compact = value;
-    emit compactChanged();
+    m_compactNotifier = m_compact.addNotifier([this] { emit compactChanged(); });
+    m_onlyOpenNotifier = m_onlyOpen.addNotifier([this] { followOnlyOpen(); });
 }
 
 void MonitorWindowState::setPinned(bool value)
@@ -52,18 +46,16 @@ void MonitorWindowState::setShowsCharts(bool value)
     setFlag(m_showsCharts, value, showsChartsKey, &MonitorWindowState::showsChartsChanged);
 }
 
-void MonitorWindowState::setOnlyOpen(bool value)
+void MonitorWindowState::followOnlyOpen()
 {
-    if (value == m_onlyOpen)
-        return;
-    if (value)
+    const bool on = m_onlyOpen;
+    if (on)
         m_filterTimer.start();
     else
         m_filterTimer.stop();
+    m_settings.set(QLatin1String(onlyOpenKey), on);
     // The list is filtered before anyone hears of the change.
-    m_onlyOpen = value;
-    m_settings.set(QLatin1String(onlyOpenKey), value);
-    updateOpen();
+    refilter();
     emit onlyOpenChanged();
     emit shownInstrumentsChanged();
 }
@@ -86,16 +78,21 @@ void MonitorWindowState::start()
 
 void MonitorWindowState::updateOpen()
 {
+    if (refilter() && m_onlyOpen)
+        emit shownInstrumentsChanged();
+}
+
+bool MonitorWindowState::refilter()
+{
     const QDateTime now = m_clock();
     QList<Instrument> open;
     for (const Instrument &instrument : m_store.monitorInstruments())
         if (MonitorSessionFilter::includes(instrument, now))
             open.append(instrument);
     if (open == m_openInstruments)
-        return;
+        return false;
     m_openInstruments = std::move(open);
-    if (m_onlyOpen)
-        emit shownInstrumentsChanged();
+    return true;
 }
 
 void MonitorWindowState::setFlag(bool &field, bool value, const char *key, void (MonitorWindowState::*changed)())
@@ -109,9 +106,7 @@ void MonitorWindowState::setFlag(bool &field, bool value, const char *key, void 
 
 void MonitorWindowState::followMonitoredInstruments()
 {
-    updateOpen();
-    // The filtered list announces itself when it changes.
-    if (!m_onlyOpen)
+    if (refilter() || !m_onlyOpen)
         emit shownInstrumentsChanged();
 }
 

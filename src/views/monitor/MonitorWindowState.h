@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QProperty>
+#include <QPropertyNotifier>
 #include <QTimer>
 
 class MarketStore;
@@ -25,7 +27,7 @@ public:
 
     // Never saved.
     bool compact() const { return m_compact; }
-    void setCompact(bool value);
+    void setCompact(bool value) { m_compact = value; }
     // "monitor.compact.pinned": the compact window floats above the others.
     bool pinned() const { return m_pinned; }
     void setPinned(bool value);
@@ -34,7 +36,11 @@ public:
     void setShowsCharts(bool value);
     // "monitor.onlyOpen": the night-session filter.
     bool onlyOpen() const { return m_onlyOpen; }
-    void setOnlyOpen(bool value);
+    void setOnlyOpen(bool value) { m_onlyOpen = value; }
+    // The two flags as the window's controls bind to them; a change through either is one
+    // through the setters.
+    QProperty<bool> &compactBinding() { return m_compact; }
+    QProperty<bool> &onlyOpenBinding() { return m_onlyOpen; }
     // "monitor.compact.intraday": tiles draw today's minutes, else 20 day candles.
     bool intraday() const { return m_intraday; }
     void setIntraday(bool value);
@@ -64,20 +70,25 @@ signals:
 
 private:
     void setFlag(bool &field, bool value, const char *key, void (MonitorWindowState::*changed)());
+    // Filters the list at the clock's time; true when it changed.
+    bool refilter();
+    void followOnlyOpen();
     void followMonitoredInstruments();
     void followPeriodRequest();
 
     MarketStore &m_store;
     SettingsStore &m_settings;
     Clock m_clock;
-    bool m_compact = false;
+    QProperty<bool> m_compact{false};
     bool m_pinned;
     bool m_showsCharts;
-    bool m_onlyOpen;
+    QProperty<bool> m_onlyOpen;
     bool m_intraday;
     QList<Instrument> m_openInstruments;
     // The window's, not a view's: a full view rebuilt on leaving compact never takes a request
     // again, which would store an old period over later choices of single panels.
     ChartPeriodCommand m_periodCommand;
     QTimer m_filterTimer;
+    QPropertyNotifier m_compactNotifier;
+    QPropertyNotifier m_onlyOpenNotifier;
 };

@@ -65,6 +65,14 @@ private slots:
         QVERIFY(!next.intraday());
         QVERIFY(next.openInstruments().isEmpty());
         QVERIFY(next.filterTimer().isActive());
+        // The window's controls bind to the flag: a change through it is saved and followed.
+        next.onlyOpenBinding() = false;
+        QCOMPARE(w.f.preferences->flag("monitor.onlyOpen"), std::optional(false));
+        QVERIFY(!next.filterTimer().isActive());
+        QSignalSpy compact(&next, &MonitorWindowState::compactChanged);
+        next.compactBinding() = true;
+        QCOMPARE(compact.count(), 1);
+        QVERIFY(next.compact());
     }
 
     void theFilterFollowsTheClockAndAnnouncesOnlyChanges()
