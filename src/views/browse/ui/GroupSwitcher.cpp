@@ -8,9 +8,9 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
+#include "views/theme/ui/ShortcutControlButton.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
-#include "views/theme/ui/TerminalControlLabel.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -18,26 +18,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int stripHeight = 32;
-
-TerminalButton *controlButton(Symbol icon, const QString &keys, const QString &toolTip, const QString &name,
-                              const QKeySequence &shortcut, QWidget *parent)
-{
-    auto *face = new TerminalControlLabel;
-    face->setIcon(icon);
-    face->setKeys(keys);
-    auto *button = new TerminalButton(face, parent);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(name);
-    auto *key = new QShortcut(shortcut, parent);
-    QObject::connect(key, &QShortcut::activated, button, &QAbstractButton::click);
-    return button;
-}
 
 // The strip's scrolling area asks for its row's width, up to its maximum.
 class TabArea final : public QScrollArea
@@ -118,12 +103,18 @@ QWidget *GroupSwitcher::controls()
     auto *row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_previous = controlButton(Symbol::chevronLeft, QStringLiteral("Ctrl+Alt+←"), QStringLiteral("上一分组 Ctrl+Alt+←"),
-                               QStringLiteral("上一分组"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), this);
-    m_next = controlButton(Symbol::chevronRight, QStringLiteral("Ctrl+Alt+→"), QStringLiteral("下一分组 Ctrl+Alt+→"),
-                           QStringLiteral("下一分组"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
-    m_search = controlButton(Symbol::magnifyingGlass, QStringLiteral("Ctrl+K"), QStringLiteral("搜索分组 Ctrl+K"),
-                             QStringLiteral("搜索分组"), QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    m_previous = shortcutControlButton({std::nullopt, Symbol::chevronLeft, QStringLiteral("Ctrl+Alt+←"),
+                                        QStringLiteral("上一分组 Ctrl+Alt+←"), QStringLiteral("上一分组"),
+                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)},
+                                       this);
+    m_next = shortcutControlButton({std::nullopt, Symbol::chevronRight, QStringLiteral("Ctrl+Alt+→"),
+                                    QStringLiteral("下一分组 Ctrl+Alt+→"), QStringLiteral("下一分组"),
+                                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)},
+                                   this);
+    m_search = shortcutControlButton({std::nullopt, Symbol::magnifyingGlass, QStringLiteral("Ctrl+K"),
+                                      QStringLiteral("搜索分组 Ctrl+K"), QStringLiteral("搜索分组"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_K)},
+                                     this);
     connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
     connect(m_search, &QAbstractButton::clicked, this, [this] { m_panel->open(); });

@@ -10,6 +10,7 @@
 #include "views/monitor/ui/NightSessionFilterButton.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/ShortcutControlButton.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 #include "views/theme/ui/TerminalMenuButton.h"
@@ -20,36 +21,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QShortcut>
 
 namespace {
 
 constexpr int sidePadding = 10;
 constexpr int sectionLead = 12;
 
-TerminalButton *controlButton(const std::optional<QString> &title, Symbol icon, const QString &keys,
-                              const QString &toolTip, const QString &name, const QKeySequence &shortcut,
-                              QWidget *parent)
-{
-    auto *face = new TerminalControlLabel;
-    face->setTitle(title);
-    face->setIcon(icon);
-    face->setKeys(keys);
-    auto *button = new TerminalButton(face, parent);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(name);
-    auto *key = new QShortcut(shortcut, parent);
-    QObject::connect(key, &QShortcut::activated, button, &QAbstractButton::click);
-    return button;
-}
-
 QHBoxLayout *sectionRow(QWidget *section, int spacing, int lead)
 {
     auto *row = new QHBoxLayout(section);
     row->setContentsMargins(lead, 0, 0, 0);
     row->setSpacing(spacing);
-    row->setSizeConstraint(QLayout::SetDefaultConstraint);
     return row;
 }
 
@@ -99,9 +81,11 @@ QWidget *MonitorToolbar::groupSectionOf(const std::function<void(const QString &
                                     &MarketStore::monitorGroupIDChanged},
                                    false, true, openWindow);
     row->addWidget(m_switcher, 0, Qt::AlignVCenter);
-    m_manage = controlButton(std::nullopt, Symbol::folderBadgeGearshape, QStringLiteral("Ctrl+Shift+G"),
-                             QStringLiteral("管理当前分组 · Ctrl+Shift+G"), QStringLiteral("管理分组，Ctrl+Shift+G"),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), this);
+    m_manage = shortcutControlButton({std::nullopt, Symbol::folderBadgeGearshape, QStringLiteral("Ctrl+Shift+G"),
+                                      QStringLiteral("管理当前分组 · Ctrl+Shift+G"),
+                                      QStringLiteral("管理分组，Ctrl+Shift+G"),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)},
+                                     this);
     connect(m_manage, &QAbstractButton::clicked, this, [this, openWindow] {
         const QString shown = m_store.monitorGroupID();
         if (!shown.isEmpty())
@@ -146,9 +130,11 @@ QWidget *MonitorToolbar::windowSectionOf(QProperty<bool> &compact, AppUpdates &u
     }
     row->addWidget(m_layout, 0, Qt::AlignVCenter);
 
-    m_compact = controlButton(QStringLiteral("简约"), Symbol::rectangleCompressVertical, QStringLiteral("Ctrl+Alt+M"),
-                              QStringLiteral("收起为简约看盘 · Ctrl+Alt+M"), QStringLiteral("简约模式，Ctrl+Alt+M"),
-                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M), this);
+    m_compact = shortcutControlButton({QStringLiteral("简约"), Symbol::rectangleCompressVertical,
+                                       QStringLiteral("Ctrl+Alt+M"), QStringLiteral("收起为简约看盘 · Ctrl+Alt+M"),
+                                       QStringLiteral("简约模式，Ctrl+Alt+M"),
+                                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M)},
+                                      this);
     connect(m_compact, &QAbstractButton::clicked, this, [&compact] { compact = true; });
     row->addWidget(m_compact, 0, Qt::AlignVCenter);
     return section;
