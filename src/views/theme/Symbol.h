@@ -36,6 +36,17 @@ enum class Symbol {
     minusCircle,
     checkmark,
     arrowLeft,
+    chevronLeft,
+    // A crescent: the night session.
+    moon,
+    moonFill,
+    folder,
+    // A folder with a small gear: manage groups.
+    folderBadgeGearshape,
+    // A frame split into three columns: the grid's column count.
+    rectangleSplit3x1,
+    // Two arrows pointing in at a bar: collapse to the compact view.
+    rectangleCompressVertical,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.
