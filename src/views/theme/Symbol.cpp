@@ -202,6 +202,17 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.2, -half * 0.6), centre + QPointF(-half * 0.8, 0),
                                        centre + QPointF(-half * 0.2, half * 0.6)});
         break;
+    case Symbol::chevronUp:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.8, half * 0.35), centre + QPointF(0, -half * 0.45),
+                                       centre + QPointF(half * 0.8, half * 0.35)});
+        break;
+    case Symbol::infoCircle:
+        painter.drawEllipse(centre, half - stroke / 2, half - stroke / 2);
+        painter.drawLine(centre + QPointF(0, -half * 0.05), centre + QPointF(0, half * 0.45));
+        painter.setBrush(colour);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(centre + QPointF(0, -half * 0.38), stroke * 0.7, stroke * 0.7);
+        break;
     case Symbol::chevronLeft:
         painter.drawPolyline(QPolygonF{centre + QPointF(half * 0.35, -half * 0.8), centre + QPointF(-half * 0.45, 0),
                                        centre + QPointF(half * 0.35, half * 0.8)});

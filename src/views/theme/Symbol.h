@@ -47,6 +47,9 @@ enum class Symbol {
     rectangleSplit3x1,
     // Two arrows pointing in at a bar: collapse to the compact view.
     rectangleCompressVertical,
+    chevronUp,
+    // An "i" in a circle: more about what is shown.
+    infoCircle,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

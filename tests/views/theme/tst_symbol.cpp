@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("folder.badge.gearshape") << Symbol::folderBadgeGearshape;
         QTest::newRow("rectangle.split.3x1") << Symbol::rectangleSplit3x1;
         QTest::newRow("rectangle.compress.vertical") << Symbol::rectangleCompressVertical;
+        QTest::newRow("chevron.up") << Symbol::chevronUp;
+        QTest::newRow("info.circle") << Symbol::infoCircle;
     }
 
     void symbolsDrawInsideTheirFrame()

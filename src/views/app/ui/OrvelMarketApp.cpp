@@ -87,7 +87,8 @@ void OrvelMarketApp::declareWindows()
     const AppEnvironment environment{catalog, m_mainContracts.get(), m_updates.get(), openWindow};
     const QHash<QString, WindowRegistry::Factory> contents{
         {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
-        {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
+        {"main-contracts",
+         [this, &store, environment] { return new MainContractsWindow(store, *m_mainContracts, environment); }},
         {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
         {"catalog", [this, &store] { return new CatalogView(this->catalog(), store); }},
         {"monitor", [&store] { return new ComparisonView(store); }},
