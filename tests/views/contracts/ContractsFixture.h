@@ -58,7 +58,8 @@ inline SharedMainContracts sectionOf(const QList<CatalogEntry> &entries, const Q
 // main-contract directory read from a cache of `entries`.
 struct ContractsFixture
 {
-    explicit ContractsFixture(const QList<CatalogEntry> &entries = Contracts::all)
+    // Cached `errors` leave every entry unverified.
+    explicit ContractsFixture(const QList<CatalogEntry> &entries = Contracts::all, const QStringList &errors = {})
     {
         QJsonObject nodes;
         const SharedMainContracts section = sectionOf(entries);
@@ -69,7 +70,7 @@ struct ContractsFixture
             nodes.insert(node.key(), records);
         }
         market->preferences->set(QStringLiteral("mainContracts.v3"),
-                                QJsonDocument(QJsonObject{{"groups", nodes}, {"errors", QJsonArray()}}).toJson());
+                                QJsonDocument(QJsonObject{{"groups", nodes}, {"errors", QJsonArray::fromStringList(errors)}}).toJson());
         directory = std::make_unique<MainContractsStore>(*market->preferences);
     }
 

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,7 +29,9 @@ TerminalButton *stepButton(Symbol symbol, const QString &keys, Qt::Key key, cons
     face->setIcon(symbol);
     face->setKeys(keys);
     auto *button = new TerminalButton(face);
-    button->setShortcut(QKeySequence(key));
+    // A child of the button: the key is off while the button is disabled.
+    auto *shortcut = new QShortcut(QKeySequence(key), button);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
     button->setToolTip(literalToolTip(toolTip));
     button->setAccessibleName(accessibleName);
     return button;
