@@ -107,16 +107,17 @@ void OrvelMarketApp::windowCreated(const QString &id, QWidget *window)
     if (id != QLatin1String("monitor"))
         TerminalWindowAppearance(true, id == QLatin1String("market")).apply(*window);
     const bool quickSearch = WindowScenes::find(id)->quickSearch;
+    const auto openWindow = [this](const QString &opened) { m_windows->open(opened); };
     if (id != QLatin1String("market")) {
         if (quickSearch)
-            new QuickSearchLauncher(catalog(), storeOwner().store(), window);
+            new QuickSearchLauncher(catalog(), storeOwner().store(), *m_mainContracts, openWindow, window);
         return;
     }
     window->layout()->setMenuBar(m_commands->makeMenuBar(window));
     // The catalog is made when the main window first shows, and loads once then.
-    connect(window->findChild<MarketView *>(), &MarketView::firstShown, this, [this, window] {
+    connect(window->findChild<MarketView *>(), &MarketView::firstShown, this, [this, window, openWindow] {
         CatalogStore &catalog = this->catalog();
-        new QuickSearchLauncher(catalog, storeOwner().store(), window);
+        new QuickSearchLauncher(catalog, storeOwner().store(), *m_mainContracts, openWindow, window);
         static_cast<void>(catalog.loadIfNeeded(m_lifetime->token()));
     });
 }
