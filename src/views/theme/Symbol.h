@@ -36,6 +36,9 @@ enum class Symbol {
     minusCircle,
     checkmark,
     arrowLeft,
+    trash,
+    // A warning: an exclamation mark in a triangle.
+    exclamationmarkTriangle,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

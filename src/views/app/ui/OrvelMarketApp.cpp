@@ -93,7 +93,7 @@ void OrvelMarketApp::declareWindows()
         {"monitor", [&store] { return new ComparisonView(store); }},
         {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},
         {"us-extended", [&store] { return new USExtendedWindow(store); }},
-        {"groups", [&store] { return new GroupManagerView(store); }},
+        {"groups", [&store, openWindow] { return new GroupManagerView(store, openWindow); }},
     };
     for (const WindowScene &scene : WindowScenes::all())
         m_windows->declare(scene, contents.value(scene.id));
