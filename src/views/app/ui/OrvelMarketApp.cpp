@@ -89,7 +89,7 @@ void OrvelMarketApp::declareWindows()
         {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
         {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
         {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
-        {"catalog", [this, &store] { return new CatalogView(this->catalog(), store); }},
+        {"catalog", [this, &store, openWindow] { return new CatalogView(this->catalog(), store, *m_mainContracts, openWindow); }},
         {"monitor", [&store] { return new ComparisonView(store); }},
         {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},
         {"us-extended", [&store] { return new USExtendedWindow(store); }},
