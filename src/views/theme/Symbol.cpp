@@ -265,6 +265,26 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
                                            tip + QPointF(half * 0.35, sign * half * 0.35)});
         }
         break;
+    case Symbol::trash: {
+        const double top = -half * 0.55;
+        painter.drawLine(centre + QPointF(-half * 0.85, top), centre + QPointF(half * 0.85, top));
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.3, top), centre + QPointF(-half * 0.3, -half * 0.85),
+                                       centre + QPointF(half * 0.3, -half * 0.85), centre + QPointF(half * 0.3, top)});
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.65, top), centre + QPointF(-half * 0.5, half * 0.9),
+                                       centre + QPointF(half * 0.5, half * 0.9), centre + QPointF(half * 0.65, top)});
+        painter.drawLine(centre + QPointF(-half * 0.15, -half * 0.2), centre + QPointF(-half * 0.15, half * 0.55));
+        painter.drawLine(centre + QPointF(half * 0.15, -half * 0.2), centre + QPointF(half * 0.15, half * 0.55));
+        break;
+    }
+    case Symbol::exclamationmarkTriangle: {
+        painter.drawPolygon(QPolygonF{centre + QPointF(0, -half * 0.9), centre + QPointF(half * 0.95, half * 0.8),
+                                      centre + QPointF(-half * 0.95, half * 0.8)});
+        painter.drawLine(centre + QPointF(0, -half * 0.35), centre + QPointF(0, half * 0.2));
+        painter.setBrush(colour);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(centre + QPointF(0, half * 0.5), stroke * 0.6, stroke * 0.6);
+        break;
+    }
     }
     painter.restore();
 }
