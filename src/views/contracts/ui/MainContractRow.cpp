@@ -40,7 +40,8 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
       m_openWindow(std::move(openWindow)),
       m_handle(new SymbolView(Symbol::lines, QSize(12, 32), 9)),
       m_star(new MainContractFavorite(favorites, entry.instrument)),
-      m_name(plainLabel(MainContractRowLayout::name(entry.instrument), TerminalTypography::system(12, QFont::Medium))),
+      m_name(plainLabel(MainContractRowLayout::name(entry.instrument), TerminalTypography::system(12, QFont::Medium),
+                        QColor(Qt::white))),
       m_night(plainLabel(QStringLiteral("无夜盘"), TerminalTypography::system(9), Palette::muted())),
       m_code(plainLabel(entry.instrument.code(), TerminalTypography::monospaced(10), Palette::muted())),
       m_quote(new MainContractQuote(state.store(), entry.instrument.symbol))
@@ -67,6 +68,8 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
     m_body = new PlainButton(face);
     m_body->setAccessibleName(instrument.name);
     m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_body->setToolTip(literalToolTip(MainContractTexts::rowToolTip(entry, false)));
+    m_night->hide();
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(10, 0, 10, 0);
@@ -87,11 +90,18 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
 
 void MainContractRow::showState()
 {
+    // Only what changed is set again: a palette or tooltip set costs far more than the test.
     const bool dimmed = m_state.dimmed(m_entry);
-    setTextColour(*m_name, dimmed ? Palette::muted() : QColor(Qt::white));
-    m_night->setVisible(dimmed);
+    if (dimmed != m_dimmed) {
+        m_dimmed = dimmed;
+        setTextColour(*m_name, dimmed ? Palette::muted() : QColor(Qt::white));
+        m_night->setVisible(dimmed);
+    }
     const bool unverified = m_state.directory().unverifiedSymbols().contains(m_entry.instrument.symbol);
-    m_body->setToolTip(literalToolTip(MainContractTexts::rowToolTip(m_entry, unverified)));
+    if (unverified != m_unverified) {
+        m_unverified = unverified;
+        m_body->setToolTip(literalToolTip(MainContractTexts::rowToolTip(m_entry, unverified)));
+    }
     update();
 }
 

@@ -58,6 +58,9 @@ private:
     QLabel *m_code;
     MainContractQuote *m_quote;
     TerminalButton *m_body;
+    // What the labels show now.
+    bool m_dimmed = false;
+    bool m_unverified = false;
     // Where the press on the handle was, in content coordinates, and whether it became a drag.
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
