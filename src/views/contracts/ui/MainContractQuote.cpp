@@ -43,6 +43,9 @@ MainContractQuote::MainContractQuote(MarketStore &store, const QString &symbol, 
 
 void MainContractQuote::follow()
 {
+    // A row out of view catches up when it shows again.
+    if (!isVisible())
+        return;
     const auto found = m_store.quotes().constFind(m_symbol);
     const auto quote = found == m_store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
     QString price = ::price(quote ? std::optional(quote->last) : std::nullopt, 2);
@@ -56,6 +59,12 @@ void MainContractQuote::follow()
     m_colour = colour;
     m_limitUp = limitUp;
     update();
+}
+
+void MainContractQuote::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    follow();
 }
 
 QSize MainContractQuote::sizeHint() const

@@ -10,7 +10,14 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSet>
 #include <cmath>
+
+namespace {
+
+constexpr int rowHeight = int(MainContractRowLayout::height);
+
+} // namespace
 
 MainContractsList::MainContractsList(MainContractsState &state, Favorites &favorites,
                                      std::function<void(const QString &)> openWindow, QWidget *parent)
@@ -32,6 +39,7 @@ MainContractsList::MainContractsList(MainContractsState &state, Favorites &favor
     m_empty->adjustSize();
     setWidget(m_content);
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MainContractsList::showRowsInView);
     connect(&state, &MainContractsState::matchesChanged, this, &MainContractsList::showList);
     connect(&state, &MainContractsState::selectedChanged, this, [this] {
         showStates();
@@ -45,85 +53,90 @@ MainContractsList::MainContractsList(MainContractsState &state, Favorites &favor
 
 QList<MainContractRow *> MainContractsList::rows() const
 {
-    return m_listed;
+    return m_inView;
 }
 
 MainContractRow *MainContractsList::row(const QString &symbol) const
 {
     MainContractRow *row = m_rows.value(symbol);
-    return m_listed.contains(row) ? row : nullptr;
+    return m_inView.contains(row) ? row : nullptr;
 }
 
 void MainContractsList::showList()
 {
     const QList<CatalogEntry> &matches = m_state.matches();
-    QList<MainContractRow *> listed;
-    listed.reserve(matches.size());
-    for (const CatalogEntry &entry : matches) {
-        MainContractRow *&row = m_rows[entry.instrument.symbol];
-        if (row && !(row->entry() == entry)) {
-            // The directory renamed or refiled the contract: a row of its own.
-            row->hide();
-            row->deleteLater();
-            row = nullptr;
-        }
-        if (!row)
-            row = new MainContractRow(m_state, m_favorites, entry, m_content, m_openWindow, m_content);
-        listed.append(row);
-    }
-    // Rows of contracts the directory no longer holds go; the others wait hidden.
-    QSet<QString> held;
+    m_listed.clear();
+    m_listed.reserve(matches.size());
+    for (const CatalogEntry &entry : matches)
+        m_listed.append(entry.instrument.symbol);
+    // Rows of contracts the directory no longer holds, or holds renamed or refiled, go.
+    QHash<QString, const CatalogEntry *> held;
     for (const CatalogEntry &entry : m_state.directory().entries())
-        held.insert(entry.instrument.symbol);
+        held.insert(entry.instrument.symbol, &entry);
     for (auto it = m_rows.begin(); it != m_rows.end();) {
-        MainContractRow *row = it.value();
-        if (listed.contains(row)) {
+        const CatalogEntry *entry = held.value(it.key());
+        if (entry && *entry == it.value()->entry()) {
             ++it;
             continue;
         }
-        row->hide();
-        if (held.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        row->deleteLater();
+        m_inView.removeOne(it.value());
+        it.value()->hide();
+        it.value()->deleteLater();
         it = m_rows.erase(it);
     }
-    m_listed = std::move(listed);
-    place();
-    for (MainContractRow *row : std::as_const(m_listed)) {
-        row->showState();
-        row->show();
-    }
     m_empty->setVisible(m_listed.isEmpty());
+    m_content->resize(viewport()->width(),
+                      m_listed.isEmpty() ? m_empty->height() + 40 : int(m_listed.size()) * rowHeight);
+    showRowsInView();
 }
 
-void MainContractsList::place()
+void MainContractsList::showRowsInView()
 {
-    const int width = viewport()->width();
-    const int height = int(MainContractRowLayout::height);
-    m_content->resize(width, m_listed.isEmpty() ? m_empty->height() + 40 : int(m_listed.size()) * height);
-    for (qsizetype i = 0; i < m_listed.size(); ++i)
-        m_listed[i]->setGeometry(0, int(i) * height, width, height);
+    const int top = verticalScrollBar()->value();
+    const qsizetype first = std::clamp<qsizetype>(top / rowHeight, 0, m_listed.size());
+    const qsizetype end =
+        std::clamp<qsizetype>((top + viewport()->height() + rowHeight - 1) / rowHeight, first, m_listed.size());
+    const QList<CatalogEntry> &matches = m_state.matches();
+    QList<MainContractRow *> inView;
+    inView.reserve(end - first);
+    for (qsizetype i = first; i < end; ++i) {
+        MainContractRow *&row = m_rows[m_listed[i]];
+        if (!row)
+            row = new MainContractRow(m_state, m_favorites, matches[i], m_content, m_openWindow, m_content);
+        row->setGeometry(0, int(i) * rowHeight, m_content->width(), rowHeight);
+        inView.append(row);
+    }
+    for (MainContractRow *row : std::as_const(m_inView))
+        if (!inView.contains(row))
+            row->hide();
+    for (MainContractRow *row : std::as_const(inView)) {
+        if (!row->isVisible()) {
+            // A hidden row missed the changes of the night clock and the directory's checks.
+            row->showState();
+            row->show();
+        }
+    }
+    m_inView = std::move(inView);
 }
 
 void MainContractsList::showStates()
 {
-    for (MainContractRow *row : std::as_const(m_listed))
+    for (MainContractRow *row : std::as_const(m_inView))
         row->showState();
 }
 
 void MainContractsList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    place();
+    m_content->resize(viewport()->width(), m_content->height());
+    showRowsInView();
 }
 
 void MainContractsList::scrollToSelection()
 {
-    const qsizetype index = m_listed.indexOf(m_rows.value(m_state.selected()));
+    const qsizetype index = m_listed.indexOf(m_state.selected());
     if (index < 0)
         return;
-    const double middle = (double(index) + 0.5) * MainContractRowLayout::height;
+    const double middle = (double(index) + 0.5) * rowHeight;
     verticalScrollBar()->setValue(int(std::lround(middle - viewport()->height() / 2.0)));
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QScrollArea>
+#include <QStringList>
 #include <functional>
 
 class Favorites;
@@ -13,9 +14,10 @@ class MainContractsState;
 class QLabel;
 
 // The scrolling main-contract list: row i of the listed entries lies at 32 × i of the content,
-// or "没有匹配的主力合约" when nothing is listed. Rows are made when an entry is first listed
-// and kept while the directory holds it, so a keystroke only shows, hides and places rows. It
-// scrolls the selected row to the middle.
+// or "没有匹配的主力合约" when nothing is listed. Only the rows in view are shown; a row is made
+// when its entry first comes into view and kept, hidden, while the directory holds it, so a
+// keystroke or a scroll only places and shows a screenful. It scrolls the selected row to the
+// middle.
 class MainContractsList : public QScrollArea
 {
     Q_OBJECT
@@ -24,8 +26,9 @@ public:
     MainContractsList(MainContractsState &state, Favorites &favorites,
                       std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
-    // The listed rows in order.
+    // The rows in view, in list order.
     QList<MainContractRow *> rows() const;
+    // The row of a listed symbol while it is in view; none otherwise.
     MainContractRow *row(const QString &symbol) const;
     QLabel *emptyText() const { return m_empty; }
 
@@ -34,7 +37,8 @@ protected:
 
 private:
     void showList();
-    void place();
+    // Shows and places the rows in view and hides the others.
+    void showRowsInView();
     void showStates();
     void scrollToSelection();
 
@@ -44,5 +48,6 @@ private:
     QWidget *m_content;
     QLabel *m_empty;
     QHash<QString, MainContractRow *> m_rows;
-    QList<MainContractRow *> m_listed;
+    QStringList m_listed;
+    QList<MainContractRow *> m_inView;
 };

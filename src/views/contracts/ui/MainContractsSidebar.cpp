@@ -57,9 +57,10 @@ MainContractsSidebar::MainContractsSidebar(MainContractsState &state, Favorites 
     column->addWidget(new TerminalDivider);
     column->addWidget(m_list, 1);
 
-    connect(&state, &MainContractsState::matchesChanged, this, &MainContractsSidebar::showState);
-    connect(&state, &MainContractsState::exchangeChanged, this, &MainContractsSidebar::showState);
-    showState();
+    connect(&state, &MainContractsState::matchesChanged, this, &MainContractsSidebar::showCount);
+    connect(&state, &MainContractsState::exchangeChanged, this, &MainContractsSidebar::showExchange);
+    showCount();
+    showExchange();
 }
 
 QWidget *MainContractsSidebar::header()
@@ -129,12 +130,17 @@ void MainContractsSidebar::toggleInfo()
     m_popover->open();
 }
 
-void MainContractsSidebar::showState()
+void MainContractsSidebar::showCount()
 {
     const qsizetype listed = m_state.matches().size();
     m_count->setText(QString::number(listed));
-    m_exchange->setValueText(m_state.exchange());
-    m_exchange->setSelection(m_state.exchange());
     m_previous->setEnabled(listed > 0);
     m_next->setEnabled(listed > 0);
+}
+
+// Apart from the count: a new value text lays the controls row out again.
+void MainContractsSidebar::showExchange()
+{
+    m_exchange->setValueText(m_state.exchange());
+    m_exchange->setSelection(m_state.exchange());
 }

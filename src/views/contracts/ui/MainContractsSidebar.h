@@ -41,7 +41,8 @@ private:
     QWidget *header();
     QWidget *controls();
     void toggleInfo();
-    void showState();
+    void showCount();
+    void showExchange();
 
     MainContractsState &m_state;
     QLabel *m_count = nullptr;
