@@ -1,3 +1,4 @@
+#include "OfflineMarket.h"
 #include "QtBenchmarkMain.h"
 #include "IntradayBuilders.h"
 #include "market/quotes/MarketError.h"
@@ -50,39 +51,6 @@ struct Feed
     }
     static QCoro::Task<void> done() { co_return; }
 };
-
-template <typename T>
-QCoro::Task<T> offline()
-{
-    throw MarketError(QStringLiteral("离线"));
-    co_return T{};
-}
-
-QCoro::Task<void> untilCancelled(CancelToken token)
-{
-    const auto slot = Continuation<void>::make();
-    const auto registration = token.onCancel([slot] { slot->cancel(); });
-    co_await *slot;
-}
-
-// The store polls when the panel shows: every load it makes fails at once without traffic,
-// and its loops then wait until the store goes.
-MarketServices offlineServices()
-{
-    MarketServices s;
-    s.history = [](Instrument, Period, StockAdjustmentMode, CancelToken) { return offline<ContractHistoryData>(); };
-    s.intraday = [](Instrument, std::optional<QString>, CancelToken) { return offline<IntradaySeries>(); };
-    s.dailyReferences = [](Instrument, CancelToken) { return offline<QList<DailyReference>>(); };
-    s.overseasReference = [](Instrument, QString, CancelToken) { return offline<std::optional<OverseasReference>>(); };
-    s.priceLimits = [](Quote, CancelToken) { return offline<std::optional<LimitSnapshot>>(); };
-    s.sleep = [](std::chrono::milliseconds, CancelToken token) { return untilCancelled(std::move(token)); };
-    return s;
-}
-
-MarketStore::QuoteLoader noQuotes()
-{
-    return [](QStringList, CancelToken) { return offline<MarketStore::QuoteTable>(); };
-}
 
 } // namespace
 

@@ -52,6 +52,12 @@ enum class Symbol {
     // A push pin: keep a window above the others.
     pin,
     pinFill,
+    chevronUp,
+    // An "i" in a circle: more about what is shown.
+    infoCircle,
+    trash,
+    // A warning: an exclamation mark in a triangle.
+    exclamationmarkTriangle,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

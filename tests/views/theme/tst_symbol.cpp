@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("chart.xyaxis.line") << Symbol::chartXyaxisLine;
         QTest::newRow("pin") << Symbol::pin;
         QTest::newRow("pin.fill") << Symbol::pinFill;
+        QTest::newRow("chevron.up") << Symbol::chevronUp;
+        QTest::newRow("info.circle") << Symbol::infoCircle;
     }
 
     void symbolsDrawInsideTheirFrame()

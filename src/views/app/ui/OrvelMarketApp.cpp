@@ -87,13 +87,14 @@ void OrvelMarketApp::declareWindows()
     const AppEnvironment environment{catalog, m_mainContracts.get(), m_updates.get(), openWindow};
     const QHash<QString, WindowRegistry::Factory> contents{
         {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
-        {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
+        {"main-contracts",
+         [this, &store, environment] { return new MainContractsWindow(store, *m_mainContracts, environment); }},
         {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
-        {"catalog", [this, &store] { return new CatalogView(this->catalog(), store); }},
+        {"catalog", [this, &store, openWindow] { return new CatalogView(this->catalog(), store, *m_mainContracts, openWindow); }},
         {"monitor", [this, &store, environment] { return new ComparisonView(store, m_preferences, environment); }},
         {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},
         {"us-extended", [&store] { return new USExtendedWindow(store); }},
-        {"groups", [&store] { return new GroupManagerView(store); }},
+        {"groups", [&store, openWindow] { return new GroupManagerView(store, openWindow); }},
     };
     for (const WindowScene &scene : WindowScenes::all())
         m_windows->declare(scene, contents.value(scene.id));
@@ -107,16 +108,17 @@ void OrvelMarketApp::windowCreated(const QString &id, QWidget *window)
     if (id != QLatin1String("monitor"))
         TerminalWindowAppearance(true, id == QLatin1String("market")).apply(*window);
     const bool quickSearch = WindowScenes::find(id)->quickSearch;
+    const auto openWindow = [this](const QString &opened) { m_windows->open(opened); };
     if (id != QLatin1String("market")) {
         if (quickSearch)
-            new QuickSearchLauncher(catalog(), storeOwner().store(), window);
+            new QuickSearchLauncher(catalog(), storeOwner().store(), *m_mainContracts, openWindow, window);
         return;
     }
     window->layout()->setMenuBar(m_commands->makeMenuBar(window));
     // The catalog is made when the main window first shows, and loads once then.
-    connect(window->findChild<MarketView *>(), &MarketView::firstShown, this, [this, window] {
+    connect(window->findChild<MarketView *>(), &MarketView::firstShown, this, [this, window, openWindow] {
         CatalogStore &catalog = this->catalog();
-        new QuickSearchLauncher(catalog, storeOwner().store(), window);
+        new QuickSearchLauncher(catalog, storeOwner().store(), *m_mainContracts, openWindow, window);
         static_cast<void>(catalog.loadIfNeeded(m_lifetime->token()));
     });
 }

@@ -1,12 +1,84 @@
 #pragma once
 
-#include "views/theme/ui/ComingLaterNotice.h"
+#include "views/browse/GroupManager.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
 
 class MarketStore;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QVBoxLayout;
+class TerminalActionButton;
+class TerminalButton;
+class TerminalSearchField;
 
-// The content of the window "groups": the watch-list group manager. Not built yet: says so.
-class GroupManagerView : public ComingLaterNotice
+// The content of the window "groups": the groups on the left (a click edits one) with the
+// create field below them; the edited group's name, delete button, a searchable checklist of
+// every favourite and "整组看盘" on the right. Every change goes to the store at once.
+class GroupManagerView : public QWidget
 {
+    Q_OBJECT
+
 public:
-    explicit GroupManagerView(MarketStore &, QWidget *parent = nullptr) : ComingLaterNotice(QStringLiteral("自选分组管理"), parent) {}
+    GroupManagerView(MarketStore &store, std::function<void(const QString &id)> openWindow,
+                     QWidget *parent = nullptr);
+
+    QList<TerminalButton *> groupRows() const;
+    QLineEdit *createField() const { return m_createField; }
+    TerminalActionButton *createButton() const { return m_createButton; }
+    QWidget *editPane() const { return m_editPane; }
+    QLabel *placeholder() const { return m_placeholder; }
+    QLineEdit *renameField() const { return m_renameField; }
+    TerminalActionButton *renameButton() const { return m_renameButton; }
+    TerminalActionButton *deleteButton() const { return m_deleteButton; }
+    TerminalSearchField *searchField() const { return m_search; }
+    QLabel *countLabel() const { return m_count; }
+    QList<QCheckBox *> checklist() const;
+    QLabel *noMatchLine() const { return m_noMatch; }
+    TerminalActionButton *monitorButton() const { return m_monitorButton; }
+    QLabel *errorLine() const { return m_error; }
+    // The open delete confirmation; none while closed.
+    QMessageBox *deleteAlert() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *groupColumn();
+    QWidget *editPaneContent();
+    void followEditedGroup();
+    void showGroups();
+    void showGroup();
+    void showChecklist();
+    void showFields();
+    void confirmDelete();
+    void monitor();
+
+    MarketStore &m_store;
+    std::function<void(const QString &)> m_openWindow;
+    GroupManager m_manager;
+    QString m_editedID;
+
+    QVBoxLayout *m_groupRows = nullptr;
+    QLineEdit *m_createField = nullptr;
+    TerminalActionButton *m_createButton = nullptr;
+    QWidget *m_editPane = nullptr;
+    QLabel *m_placeholder = nullptr;
+    QLineEdit *m_renameField = nullptr;
+    TerminalActionButton *m_renameButton = nullptr;
+    TerminalActionButton *m_deleteButton = nullptr;
+    TerminalSearchField *m_search = nullptr;
+    QLabel *m_count = nullptr;
+    QVBoxLayout *m_checkRows = nullptr;
+    QWidget *m_checkList = nullptr;
+    QLabel *m_noMatch = nullptr;
+    TerminalActionButton *m_monitorButton = nullptr;
+    QLabel *m_error = nullptr;
+    QPointer<QMessageBox> m_alert;
 };

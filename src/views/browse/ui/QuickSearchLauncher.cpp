@@ -1,29 +1,41 @@
 #include "views/browse/ui/QuickSearchLauncher.h"
 
-#include "views/theme/ui/ComingLaterNotice.h"
+#include "views/browse/QuickSearchInput.h"
+#include "views/browse/ui/QuickContractSearch.h"
+#include "views/browse/ui/TextInput.h"
+#include "views/browse/ui/WindowKeyMonitor.h"
+#include "views/browse/ui/WindowSheet.h"
 
-#include <QDialog>
-#include <QShortcut>
-#include <QVBoxLayout>
-
-QuickSearchLauncher::QuickSearchLauncher(CatalogStore &, MarketStore &, QWidget *window)
-    : QObject(window), m_window(window)
+QuickSearchLauncher::QuickSearchLauncher(CatalogStore &catalog, MarketStore &store, MainContractsStore &mainContracts,
+                                         std::function<void(const QString &)> openWindow, QWidget *window)
+    : QObject(window), m_catalog(catalog), m_store(store), m_mainContracts(mainContracts),
+      m_openWindow(std::move(openWindow)), m_window(window)
 {
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), window);
-    connect(shortcut, &QShortcut::activated, this, &QuickSearchLauncher::open);
+    m_monitor = new WindowKeyMonitor([this](const WindowKey &key, QWidget *on) { return handle(key, on); }, true,
+                                     window);
+    m_monitor->show();
 }
 
-void QuickSearchLauncher::open()
+QuickContractSearch *QuickSearchLauncher::sheet() const
 {
-    if (m_sheet) {
-        m_sheet->raise();
+    return m_sheet;
+}
+
+bool QuickSearchLauncher::handle(const WindowKey &key, QWidget *window)
+{
+    if (m_sheet || showsSheet(window))
+        return false;
+    const auto seed = QuickSearchInput::launch(key.key, key.modifiers, key.text, isTextInput(window->focusWidget()));
+    if (!seed)
+        return false;
+    open(*seed);
+    return true;
+}
+
+void QuickSearchLauncher::open(const QString &seed)
+{
+    if (m_sheet)
         return;
-    }
-    m_sheet = new QDialog(m_window);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->setWindowModality(Qt::WindowModal);
-    m_sheet->setWindowTitle(QStringLiteral("快速搜索"));
-    auto *layout = new QVBoxLayout(m_sheet);
-    layout->addWidget(new ComingLaterNotice(QStringLiteral("快速搜索"), m_sheet));
+    m_sheet = new QuickContractSearch(m_catalog, m_store, m_mainContracts, m_openWindow, seed, m_window);
     m_sheet->show();
 }

@@ -1,13 +1,11 @@
 #include "views/browse/ui/WindowKeyMonitor.h"
 
+#include "views/browse/ui/TextInput.h"
 #include "views/browse/ui/WindowSheet.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -30,18 +28,6 @@ bool isModifierKey(int key)
     default:
         return false;
     }
-}
-
-// A widget that takes text: a line edit, or a text edit that is not read-only.
-bool isTextInput(const QWidget *widget)
-{
-    if (qobject_cast<const QLineEdit *>(widget))
-        return true;
-    if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
-        return !edit->isReadOnly();
-    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(widget))
-        return !edit->isReadOnly();
-    return false;
 }
 
 } // namespace

@@ -1,13 +1,71 @@
 #pragma once
 
-#include "views/theme/ui/ComingLaterNotice.h"
+#include "stores/market/MarketServices.h"
+#include "views/app/AppEnvironment.h"
+#include "views/monitor/ui/ComparisonPanel.h"
 
+#include <QPointer>
+#include <QWidget>
+
+class AllChartPeriodsButtons;
+class ChartPeriodCommand;
+class MainContractsSidebar;
+class MainContractsState;
 class MainContractsStore;
+class MarketFavorites;
+class MarketMonitorPeriods;
 class MarketStore;
+class QHBoxLayout;
+class QLabel;
+class QStackedLayout;
 
-// The content of the window "main-contracts": the futures main contracts. Not built yet: says so.
-class MainContractsWindow : public ComingLaterNotice
+// The content of the window "main-contracts": the title row with the six period buttons for
+// every main contract, the sidebar, and the chart panel of the selected contract. Each
+// opening makes it anew, with nothing selected or searched. While on screen it keeps every
+// main contract's quote live; minimising is no leaving.
+class MainContractsWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
-    MainContractsWindow(MarketStore &, MainContractsStore &, QWidget *parent = nullptr) : ComingLaterNotice(QStringLiteral("期货主力"), parent) {}
+    // The stores and what `environment` names must outlive the window. `services` gives the
+    // chart panel its loads and clocks; its wall clock also dates the night-session marking.
+    MainContractsWindow(MarketStore &store, MainContractsStore &directory, AppEnvironment environment,
+                        MarketServices services = {}, QWidget *parent = nullptr);
+    ~MainContractsWindow() override;
+
+    MainContractsState &state() const { return *m_state; }
+    ChartPeriodCommand &periodCommand() const { return *m_periodCommand; }
+    AllChartPeriodsButtons *periodButtons() const { return m_periodButtons; }
+    MainContractsSidebar *sidebar() const { return m_sidebar; }
+    // The selected contract's panel; none while the placeholder shows.
+    ComparisonPanel *panel() const { return m_panel; }
+    QLabel *placeholder() const { return m_placeholder; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *titleRow();
+    void showPeriodButtons();
+    void showSelection();
+    void followPeriodCommand();
+
+    MarketStore &m_store;
+    MainContractsStore &m_directory;
+    AppEnvironment m_environment;
+    MarketServices m_services;
+    MainContractsState *m_state;
+    ChartPeriodCommand *m_periodCommand;
+    MarketMonitorPeriods *m_periods;
+    MarketFavorites *m_favorites;
+    QHBoxLayout *m_titleRow = nullptr;
+    AllChartPeriodsButtons *m_periodButtons = nullptr;
+    MainContractsSidebar *m_sidebar;
+    QStackedLayout *m_chartSide;
+    QLabel *m_placeholder;
+    QPointer<ComparisonPanel> m_panel;
+    // The panel is one contract's: another selection gets a panel of its own.
+    QString m_panelSymbol;
 };

@@ -36,6 +36,16 @@ public:
 
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    void setKeysShown(bool shown)
+    {
+        if (!m_keys || m_keys->isHidden() != shown)
+            return;
+        m_keys->setVisible(shown);
+        updateGeometry();
+        placeKeys();
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -58,7 +68,10 @@ protected:
         painter.drawText(QRect(x, 0, titleWidth, height()), Qt::AlignCenter | Qt::TextSingleLine, m_title);
     }
 
-    void resizeEvent(QResizeEvent *) override
+    void resizeEvent(QResizeEvent *) override { placeKeys(); }
+
+private:
+    void placeKeys()
     {
         if (!m_keys)
             return;
@@ -68,13 +81,12 @@ protected:
         m_keys->move(right - size.width(), (height() - size.height()) / 2);
     }
 
-private:
     int contentWidth() const
     {
         int width = QFontMetrics(font()).horizontalAdvance(m_title);
         if (m_icon)
             width += iconSide + spacing;
-        if (m_keys)
+        if (m_keys && !m_keys->isHidden())
             width += spacing + m_keys->width();
         return width;
     }
@@ -108,4 +120,10 @@ TerminalActionButton::TerminalActionButton(const QString &title, std::optional<S
                      parent)
 {
     setAccessibleName(title);
+}
+
+void TerminalActionButton::setKeysShown(bool shown)
+{
+    static_cast<ActionFace *>(face())->setKeysShown(shown);
+    updateGeometry();
 }

@@ -20,4 +20,8 @@ public:
                                   QWidget *parent = nullptr);
     TerminalActionButton(const QString &title, std::optional<Symbol> icon, const std::optional<QString> &keys,
                          bool prominent = false, Role role = Role::normal, QWidget *parent = nullptr);
+
+    // Shows or hides the key cap (one given at construction), for a key that works only while
+    // a field has the focus.
+    void setKeysShown(bool shown);
 };

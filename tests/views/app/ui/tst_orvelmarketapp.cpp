@@ -148,8 +148,9 @@ private slots:
         answerCharts(fixture.services);
         QCOMPARE(fixture.store().monitorRefresh(), 2);
 
-        // Ctrl+J opens the quick search of the window it is pressed in.
-        QTest::keyClick(contracts, Qt::Key_J, Qt::ControlModifier);
+        // Ctrl+J opens the quick search of the window it is pressed in (the launcher watches
+        // the window, as the window system delivers keys).
+        QTest::keyClick(contracts->windowHandle(), Qt::Key_J, Qt::ControlModifier);
         QVERIFY(contracts->findChild<QuickSearchLauncher *>()->sheet());
         QVERIFY(!main->findChild<QuickSearchLauncher *>()->sheet());
     }

@@ -301,7 +301,8 @@ private slots:
         WatchListRowMenu menu(s.state, {symbol, symbol}, [](const QString &) {});
         const QList<QAction *> actions = menu.actions();
         QCOMPARE(actions.first()->text(), QStringLiteral("分组"));
-        QVERIFY(!actions.first()->isEnabled());
+        QVERIFY(actions.first()->isEnabled());
+        QVERIFY(actions.first()->menu());
         QVERIFY(!action(menu, QStringLiteral("移出当前分组")));
         QCOMPARE(action(menu, QStringLiteral("置顶"))->isEnabled(), enabled[0]);
         QCOMPARE(action(menu, QStringLiteral("上移"))->isEnabled(), enabled[1]);

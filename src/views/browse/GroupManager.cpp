@@ -1,0 +1,119 @@
+#include "views/browse/GroupManager.h"
+
+#include "stores/catalog/CatalogSearch.h"
+#include "stores/market/MarketStore.h"
+
+GroupManager::GroupManager(MarketStore &store) : m_store(store) {}
+
+std::optional<WatchlistGroup> GroupManager::group() const
+{
+    const QString &id = m_store.editingGroupID();
+    if (id.isEmpty())
+        return std::nullopt;
+    for (const WatchlistGroup &group : m_store.groups())
+        if (group.id == id)
+            return group;
+    return std::nullopt;
+}
+
+QList<Instrument> GroupManager::items() const
+{
+    QList<Instrument> matching;
+    for (const Instrument &instrument : m_store.orderedFavorites())
+        if (CatalogSearch::matches(instrument, search))
+            matching.append(instrument);
+    return matching;
+}
+
+QString GroupManager::countText() const
+{
+    const auto edited = group();
+    return QStringLiteral("%1 个品种").arg(edited ? edited->symbols.size() : 0);
+}
+
+bool GroupManager::canCreate() const
+{
+    return !newName.trimmed().isEmpty();
+}
+
+void GroupManager::create()
+{
+    if (!m_store.createGroup(newName)) {
+        error = refusedText();
+        return;
+    }
+    newName.clear();
+    const auto created = group();
+    editedName = created ? created->name : QString();
+    error.clear();
+}
+
+void GroupManager::rename()
+{
+    const auto edited = group();
+    if (edited && m_store.renameGroup(edited->id, editedName))
+        error.clear();
+    else
+        error = refusedText();
+}
+
+QString GroupManager::deleteTitle() const
+{
+    const auto edited = group();
+    return QStringLiteral("删除分组“%1”？").arg(edited ? edited->name : QString());
+}
+
+void GroupManager::deleteGroup()
+{
+    if (const auto edited = group())
+        m_store.deleteGroup(edited->id);
+}
+
+bool GroupManager::canMonitor() const
+{
+    const auto edited = group();
+    return edited && !edited->symbols.isEmpty();
+}
+
+void GroupManager::monitor(const std::function<void(const QString &)> &openWindow)
+{
+    const auto edited = group();
+    if (!edited || edited->symbols.isEmpty())
+        return;
+    m_store.setMonitorGroupID(edited->id);
+    if (openWindow)
+        openWindow(QStringLiteral("monitor"));
+}
+
+void GroupManager::shown()
+{
+    const auto edited = group();
+    editedName = edited ? edited->name : QString();
+}
+
+void GroupManager::editedGroupChanged()
+{
+    shown();
+    error.clear();
+    search.clear();
+}
+
+QString GroupManager::refusedText()
+{
+    return QStringLiteral("请输入不重复的分组名称");
+}
+
+QString GroupManager::deleteMessage()
+{
+    return QStringLiteral("组内品种仍保留在全部自选中。");
+}
+
+QString GroupManager::placeholderText()
+{
+    return QStringLiteral("新建分组，再选择要一起观看的自选品种");
+}
+
+QString GroupManager::noMatchText()
+{
+    return QStringLiteral("没有匹配的自选品种");
+}

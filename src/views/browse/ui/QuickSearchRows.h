@@ -1,0 +1,62 @@
+#pragma once
+
+#include "market/instruments/CatalogEntry.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSet>
+#include <QStyledItemDelegate>
+
+// The quick search's rows: the entries with their favourite and main-contract marks and the
+// highlighted row.
+class QuickSearchRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(const QList<CatalogEntry> &rows, const QSet<QString> &favorites, const QSet<QString> &mainSymbols,
+                 int selected);
+    void setFavorites(const QSet<QString> &favorites);
+    void setSelected(int selected);
+
+    const CatalogEntry &entry(int row) const { return m_rows[row]; }
+    bool isFavorite(int row) const { return m_favorites.contains(m_rows[row].instrument.symbol); }
+    bool isMain(int row) const { return m_mainSymbols.contains(m_rows[row].instrument.symbol); }
+    int selected() const { return m_selected; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<CatalogEntry> m_rows;
+    QSet<QString> m_favorites;
+    QSet<QString> m_mainSymbols;
+    int m_selected = 0;
+};
+
+// Paints a row: name (with "主力") over the code, the market at the right, then the star.
+// A click on the star toggles the favourite; anywhere else it chooses the row.
+class QuickSearchRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Where a row's star and its main-contract mark lie.
+    static QRect starFrame(const QRect &row);
+    static QRect markFrame(const QRect &row, const QString &name);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+signals:
+    void starClicked(int row);
+    void rowClicked(int row);
+};
