@@ -72,10 +72,13 @@ QStringList labelTexts(QWidget *list)
 
 struct Sheet
 {
-    Sheet()
+    // With `remote`, the catalog refreshes through the fixture's manual remote.
+    explicit Sheet(bool remote = false)
     {
         CatalogStoreOptions options = catalogFixture.options();
         options.bundled = snapshot(catalogFixture.now, groups());
+        if (remote)
+            options.remoteLoader = catalogFixture.remote.function();
         catalog = catalogFixture.make(std::move(options));
         editor = std::make_unique<RelatedInstrumentsEditor>(market.store, *catalog, mainContracts, moutai);
     }
@@ -244,6 +247,48 @@ private slots:
         };
         QCOMPARE(markedCodes(s.editor->linkedList()), QStringList{QStringLiteral("RB2510")});
         QCOMPARE(markedCodes(s.editor->resultList()), QStringList{QStringLiteral("RB2510")});
+    }
+
+    // Rows published while the sheet is open fill its results; a failed refresh offers "重试",
+    // inert while the catalog loads.
+    void publishedRowsFillTheOpenSheetAndAFailureOffersRetry()
+    {
+        Sheet s(true);
+        s.open();
+        // The sheet's own first load ends with this refresh.
+        auto first = capture(s.catalog->refresh());
+        s.catalogFixture.remote.answer(snapshot(s.catalogFixture.now.addDays(1), groups()));
+        QVERIFY(awaited(first).value);
+        s.editor->searchField()->setText(QStringLiteral("贝壳"));
+        QVERIFY(s.editor->results().isEmpty());
+        QVERIFY(!s.editor->failureRow()->isVisible());
+
+        auto published = capture(s.catalog->refresh());
+        QVERIFY(labelTexts(s.editor->resultList()).contains(QStringLiteral("目录加载中…")));
+        CatalogGroups withBeike = groups();
+        withBeike.insert(QStringLiteral("hk_stock"),
+                         {entry(QStringLiteral("rt_hk02423"), QStringLiteral("贝壳"), QStringLiteral("港股"))});
+        s.catalogFixture.remote.answer(snapshot(s.catalogFixture.now.addDays(2), withBeike));
+        QVERIFY(awaited(published).value);
+        settle();
+        QCOMPARE(s.resultSymbols(), QStringList{QStringLiteral("rt_hk02423")});
+        QCOMPARE(rowButtons(s.editor->resultList()).size(), 1);
+
+        auto failed = capture(s.catalog->refresh());
+        s.catalogFixture.remote.fail(QStringLiteral("断开"));
+        QVERIFY(awaited(failed).value);
+        QVERIFY(s.editor->failureRow()->isVisible());
+        QVERIFY(labelTexts(s.editor->failureRow()).contains(QStringLiteral("部分目录加载失败")));
+        QVERIFY(s.editor->retryButton()->isEnabled());
+
+        QTest::mouseClick(s.editor->retryButton(), Qt::LeftButton);
+        spin();
+        QVERIFY(s.catalogFixture.remote.waiting());
+        QVERIFY(!s.editor->retryButton()->isEnabled());
+        s.catalogFixture.remote.answer(snapshot(s.catalogFixture.now.addDays(3), withBeike));
+        QVERIFY(!s.editor->failureRow()->isVisible());
+        QVERIFY(s.editor->retryButton()->isEnabled());
+        QCOMPARE(s.resultSymbols(), QStringList{QStringLiteral("rt_hk02423")});
     }
 
     void doneAndEscapeClose_data()
