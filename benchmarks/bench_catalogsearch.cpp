@@ -124,4 +124,38 @@ void BM_TwoTokenQueryOver30000Rows(benchmark::State &state)
 }
 BENCHMARK(BM_TwoTokenQueryOver30000Rows)->Unit(benchmark::kMillisecond);
 
+// The stored keys laid out for scanning: once per change of rows or keys, at the first search.
+void BM_KeyIndexOf30000Rows(benchmark::State &state)
+{
+    const QList<CatalogEntry> rows = stockRows();
+    QHash<QString, QString> keys;
+    for (const CatalogEntry &row : rows)
+        keys.insert(row.instrument.symbol, CatalogSearch::searchKey(row));
+    for (auto _ : state) {
+        const CatalogSearch::SearchKeyIndex index(rows, keys);
+        benchmark::DoNotOptimize(index.unkeyed().size());
+    }
+}
+BENCHMARK(BM_KeyIndexOf30000Rows)->Unit(benchmark::kMillisecond);
+
+// The same new two-token query answered through the laid-out keys, as the store does.
+void BM_TwoTokenQueryOver30000RowsThroughTheIndex(benchmark::State &state)
+{
+    const QList<CatalogEntry> rows = stockRows();
+    QHash<QString, QString> keys;
+    for (const CatalogEntry &row : rows)
+        keys.insert(row.instrument.symbol, CatalogSearch::searchKey(row));
+    const CatalogSearch::SearchKeyIndex index(rows, keys);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const auto hits = CatalogSearch::results(rows, keys, u"zg yh", QStringLiteral("全部市场"),
+                                                 QStringLiteral("全部类型"), false, {},
+                                                 CatalogSearch::MissingKey::computed, &index);
+        found = hits.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["hits"] = double(found);
+}
+BENCHMARK(BM_TwoTokenQueryOver30000RowsThroughTheIndex)->Unit(benchmark::kMillisecond);
+
 } // namespace

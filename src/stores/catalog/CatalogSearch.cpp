@@ -23,7 +23,7 @@ bool containsAll(const QString &text, const QStringList &tokens)
 }
 
 QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
-                           const QStringList &tokens, MissingKey missing)
+                           const QStringList &tokens, MissingKey missing, const SearchKeyIndex *index)
 {
     struct Hit
     {
@@ -37,16 +37,27 @@ QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QStri
     const QString joined = tokens.join(QString());
     const auto wanted = Instrument::normalized(joined);
     QList<Hit> hits;
-    for (const CatalogEntry &entry : entries) {
-        const auto stored = keys.constFind(entry.instrument.symbol);
-        const bool found = stored != keys.cend()             ? containsAll(*stored, tokens)
-                           : missing == MissingKey::computed ? containsAll(searchKey(entry), tokens)
-                                                             : plainPartsContain(entry, tokens);
-        if (!found)
-            continue;
+    const auto addHit = [&](const CatalogEntry &entry) {
         const QString &symbol = entry.instrument.symbol;
         hits.append(Hit{&entry, symbol.startsWith(u"nf_"), rank(entry, joined), entry.instrument.future(),
                         wanted && symbol == *wanted});
+    };
+    const auto foundWithoutKey = [&](const CatalogEntry &entry) {
+        return missing == MissingKey::computed ? containsAll(searchKey(entry), tokens)
+                                               : plainPartsContain(entry, tokens);
+    };
+    if (index) {
+        for (const qsizetype row : index->rowsHoldingAll(tokens))
+            addHit(entries[row]);
+        for (const qsizetype row : index->unkeyed())
+            if (foundWithoutKey(entries[row]))
+                addHit(entries[row]);
+    } else {
+        for (const CatalogEntry &entry : entries) {
+            const auto stored = keys.constFind(entry.instrument.symbol);
+            if (stored != keys.cend() ? containsAll(*stored, tokens) : foundWithoutKey(entry))
+                addHit(entry);
+        }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
         if (a.domesticFuture != b.domesticFuture)
@@ -115,11 +126,11 @@ int rank(const CatalogEntry &entry, QStringView joinedQuery)
 
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites, MissingKey missing)
+                            const QSet<QString> &favorites, MissingKey missing, const SearchKeyIndex *index)
 {
     const QStringList pieces = tokens(query);
     if (!pieces.isEmpty())
-        return ranked(entries, keys, pieces, missing);
+        return ranked(entries, keys, pieces, missing, index);
     QList<CatalogEntry> kept;
     for (const CatalogEntry &entry : entries)
         if (passesFilters(entry, market, kind, onlyFavorites, favorites))

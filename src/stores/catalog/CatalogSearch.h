@@ -3,6 +3,7 @@
 #include "market/instruments/CatalogEntry.h"
 #include "market/instruments/Instrument.h"
 #include "stores/catalog/SearchKey.h"
+#include "stores/catalog/SearchKeyIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -39,9 +40,11 @@ enum class MissingKey {
 // every token, domestic futures first, then by rank, futures before the rest, the symbol the
 // query spells before others, then by symbol; market, kind and favourites are ignored. With a
 // blank query: the rows of `market` ("全部市场" any, "海外股票" Hong Kong and US stocks), of
-// `kind` ("全部类型" any) and, when `onlyFavorites`, in `favorites`, in input order.
+// `kind` ("全部类型" any) and, when `onlyFavorites`, in `favorites`, in input order. An `index`
+// made of these entries and keys answers the same, faster.
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites, MissingKey missing = MissingKey::computed);
+                            const QSet<QString> &favorites, MissingKey missing = MissingKey::computed,
+                            const SearchKeyIndex *index = nullptr);
 
 } // namespace CatalogSearch

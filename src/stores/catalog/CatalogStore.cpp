@@ -219,6 +219,7 @@ void CatalogStore::adopt(Rebuilt rebuilt)
     m_searchOrder.clear();
     m_entries = std::move(rebuilt.rows);
     computeSearchKeys(std::move(rebuilt.changed));
+    indexSearchKeys();
     emit entriesChanged();
 }
 
@@ -255,7 +256,27 @@ QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry
     // Searches made meanwhile lack the rows only these keys find.
     m_searchResults.clear();
     m_searchOrder.clear();
+    indexSearchKeys();
     emit searchKeysChanged();
+}
+
+void CatalogStore::indexSearchKeys()
+{
+    m_keyIndex.reset();
+    ++m_keyIndexGeneration;
+    static_cast<void>(indexSearchKeysInBackground());
+}
+
+QCoro::Task<void> CatalogStore::indexSearchKeysInBackground()
+{
+    const CancelToken life = m_life.token();
+    const quint64 generation = m_keyIndexGeneration;
+    // Copies share the data: the worker reads them while the store goes on.
+    auto work = [rows = m_entries, keys = m_searchKeys] { return CatalogSearch::SearchKeyIndex(rows, keys); };
+    CatalogSearch::SearchKeyIndex index = co_await WorkerThread::run(std::move(work));
+    if (life.isCancelled() || generation != m_keyIndexGeneration)
+        co_return;
+    m_keyIndex = std::move(index);
 }
 
 const CatalogEntry *CatalogStore::row(const QString &symbol) const

@@ -10,6 +10,7 @@
 #include "sources/catalog/BundledCatalog.h"
 #include "sources/catalog/CatalogGroups.h"
 #include "sources/catalog/CatalogLoaders.h"
+#include "stores/catalog/SearchKeyIndex.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -192,6 +193,8 @@ private:
     void adopt(Rebuilt rebuilt);
     void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
+    void indexSearchKeys();
+    QCoro::Task<void> indexSearchKeysInBackground();
     const CatalogEntry *row(const QString &symbol) const;
     static QByteArray encodedCache(const CatalogGroups &groups, const OptionalTime &updated, bool sharedSource);
     void persist();
@@ -248,6 +251,10 @@ private:
     bool m_sharedSource = false;
     // Symbol → search key; a key still being computed is missing and computed per search.
     QHash<QString, QString> m_searchKeys;
+    // The keys of the listed rows laid out for scanning, made on a worker after each change
+    // of rows or keys; none meanwhile.
+    std::optional<CatalogSearch::SearchKeyIndex> m_keyIndex;
+    quint64 m_keyIndexGeneration = 0;
     QHash<SearchRequest, QList<CatalogEntry>> m_searchResults;
     QList<SearchRequest> m_searchOrder;
 

@@ -213,6 +213,28 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(centre + QPointF(0, -half * 0.38), stroke * 0.7, stroke * 0.7);
         break;
+    case Symbol::trash: {
+        const double top = -half * 0.55;
+        painter.drawLine(centre + QPointF(-half * 0.85, top), centre + QPointF(half * 0.85, top));
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.3, top), centre + QPointF(-half * 0.3, -half * 0.85),
+                                       centre + QPointF(half * 0.3, -half * 0.85), centre + QPointF(half * 0.3, top)});
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.65, top), centre + QPointF(-half * 0.5, half * 0.9),
+                                       centre + QPointF(half * 0.5, half * 0.9), centre + QPointF(half * 0.65, top)});
+        painter.drawLine(centre + QPointF(-half * 0.15, -half * 0.2), centre + QPointF(-half * 0.15, half * 0.55));
+        painter.drawLine(centre + QPointF(half * 0.15, -half * 0.2), centre + QPointF(half * 0.15, half * 0.55));
+        break;
+    }
+    case Symbol::exclamationmarkTriangle: {
+        // The corners stay a stroke inside the frame.
+        const double wide = half - stroke;
+        painter.drawPolygon(QPolygonF{centre + QPointF(0, -half * 0.8), centre + QPointF(wide, half * 0.75),
+                                      centre + QPointF(-wide, half * 0.75)});
+        painter.drawLine(centre + QPointF(0, -half * 0.35), centre + QPointF(0, half * 0.2));
+        painter.setBrush(colour);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(centre + QPointF(0, half * 0.5), stroke * 0.6, stroke * 0.6);
+        break;
+    }
     case Symbol::chevronLeft:
         painter.drawPolyline(QPolygonF{centre + QPointF(half * 0.35, -half * 0.8), centre + QPointF(-half * 0.45, 0),
                                        centre + QPointF(half * 0.35, half * 0.8)});
@@ -284,26 +306,6 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawLine(QPointF(-half * 0.5, -half * 0.1), QPointF(half * 0.5, -half * 0.1));
         painter.drawLine(QPointF(0, -half * 0.1), QPointF(0, half * 0.8));
         painter.restore();
-        break;
-    }
-    case Symbol::trash: {
-        const double top = -half * 0.55;
-        painter.drawLine(centre + QPointF(-half * 0.85, top), centre + QPointF(half * 0.85, top));
-        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.3, top), centre + QPointF(-half * 0.3, -half * 0.85),
-                                       centre + QPointF(half * 0.3, -half * 0.85), centre + QPointF(half * 0.3, top)});
-        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.65, top), centre + QPointF(-half * 0.5, half * 0.9),
-                                       centre + QPointF(half * 0.5, half * 0.9), centre + QPointF(half * 0.65, top)});
-        painter.drawLine(centre + QPointF(-half * 0.15, -half * 0.2), centre + QPointF(-half * 0.15, half * 0.55));
-        painter.drawLine(centre + QPointF(half * 0.15, -half * 0.2), centre + QPointF(half * 0.15, half * 0.55));
-        break;
-    }
-    case Symbol::exclamationmarkTriangle: {
-        painter.drawPolygon(QPolygonF{centre + QPointF(0, -half * 0.9), centre + QPointF(half * 0.95, half * 0.8),
-                                      centre + QPointF(-half * 0.95, half * 0.8)});
-        painter.drawLine(centre + QPointF(0, -half * 0.35), centre + QPointF(0, half * 0.2));
-        painter.setBrush(colour);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(centre + QPointF(0, half * 0.5), stroke * 0.6, stroke * 0.6);
         break;
     }
     }

@@ -36,6 +36,9 @@ enum class Symbol {
     minusCircle,
     checkmark,
     arrowLeft,
+    trash,
+    // A warning: an exclamation mark in a triangle.
+    exclamationmarkTriangle,
     chevronLeft,
     // A crescent: the night session.
     moon,
@@ -55,9 +58,6 @@ enum class Symbol {
     chevronUp,
     // An "i" in a circle: more about what is shown.
     infoCircle,
-    trash,
-    // A warning: an exclamation mark in a triangle.
-    exclamationmarkTriangle,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

@@ -451,6 +451,34 @@ private slots:
         QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(fixture.sleeps.pending().isEmpty());
     }
+
+    // A search right after new rows land, and again once their keys are laid out anew, sees
+    // the new rows only.
+    void searchesFollowTheRowsAsTheirKeysAreLaidOut()
+    {
+        CatalogStoreFixture fixture;
+        const auto store = remoteStore(fixture);
+        spin();
+        const auto found = [&store](const QString &query) {
+            QStringList symbols;
+            for (const CatalogEntry &row : store->results(query, "全部市场", "全部类型", false, {}))
+                symbols.append(row.instrument.symbol);
+            return symbols;
+        };
+        QCOMPARE(found(QStringLiteral("pfyh")), QStringList{pufa.instrument.symbol});
+        const CatalogEntry minsheng = entry(QStringLiteral("sh600016"), QStringLiteral("民生银行"));
+        // Inside the change signal, before the keys are laid out again.
+        QStringList seenAtOnce;
+        QObject::connect(store.get(), &CatalogStore::entriesChanged, store.get(),
+                         [&] { seenAtOnce = found(QStringLiteral("pfyh")) + found(QStringLiteral("msyh")); });
+        auto pass = capture(store->refresh());
+        fixture.remote.answer(snapshot(newer, {{QStringLiteral("sh_a"), {minsheng}}}));
+        awaited(pass);
+        QCOMPARE(seenAtOnce, QStringList{minsheng.instrument.symbol});
+        QVERIFY(found(QStringLiteral("pfyh")).isEmpty());
+        QCOMPARE(found(QStringLiteral("msyh")), QStringList{minsheng.instrument.symbol});
+        QCOMPARE(found(QStringLiteral("sh60001")), QStringList{minsheng.instrument.symbol});
+    }
 };
 
 QTEST_GUILESS_MAIN(CatalogRefreshTest)

@@ -267,6 +267,32 @@ private slots:
         QFETCH(bool, match);
         QCOMPARE(CatalogSearch::matches(Instrument{symbol, name}, query), match);
     }
+
+    // The laid-out keys answer exactly as the keys looked up row by row: across row
+    // boundaries, with characters beyond the basic plane and with rows still unkeyed.
+    void theKeyIndexAnswersAsTheKeys_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char *query : {"gzmt", "sh6005", "螺纹钢 26", "rb05 2605", "茅台 gz", "sh 6", "𠀀", "钢𠀀",
+                                  "nf_rb", "tencenthf", "incorporatedsz", "zzzz", "tencent", "a"})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+
+    void theKeyIndexAnswersAsTheKeys()
+    {
+        QFETCH(QString, query);
+        QList<CatalogEntry> rows = catalog;
+        rows.append(row("sh600002", QStringLiteral("钢𠀀"), "沪市 A 股", "股票"));
+        QHash<QString, QString> keys;
+        for (const CatalogEntry &entry : rows)
+            if (entry.instrument.symbol != moutai.instrument.symbol)
+                keys.insert(entry.instrument.symbol, CatalogSearch::searchKey(entry));
+        const CatalogSearch::SearchKeyIndex index(rows, keys);
+        QCOMPARE(index.unkeyed(), std::vector<qsizetype>{0});
+        for (const auto missing : {CatalogSearch::MissingKey::computed, CatalogSearch::MissingKey::plainParts})
+            QCOMPARE(symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {}, missing, &index)),
+                     symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {}, missing)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogSearch)

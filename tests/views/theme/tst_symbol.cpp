@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("pin.fill") << Symbol::pinFill;
         QTest::newRow("chevron.up") << Symbol::chevronUp;
         QTest::newRow("info.circle") << Symbol::infoCircle;
+        QTest::newRow("trash") << Symbol::trash;
+        QTest::newRow("exclamationmark.triangle") << Symbol::exclamationmarkTriangle;
     }
 
     void symbolsDrawInsideTheirFrame()
