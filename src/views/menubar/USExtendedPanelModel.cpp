@@ -1,26 +1,15 @@
 #include "views/menubar/USExtendedPanelModel.h"
 
 #include "platform/FailureText.h"
-#include "sources/gate/OrvelRequestFailure.h"
 #include "sources/gate/RefreshBackoff.h"
 #include "stores/market/MarketStore.h"
+#include "stores/market/RequestedWait.h"
 #include "views/instrument/USExtendedBadge.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-double retryAfter(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const OrvelRequestFailure &failure) {
-        return failure.retryAfter;
-    } catch (...) {
-        return 0;
-    }
-}
 
 std::chrono::milliseconds millisecondsOf(double seconds)
 {
@@ -185,7 +174,7 @@ QCoro::Task<void> USExtendedPanelModel::run(CancelToken token)
             m_merge.interruptConfirmation();
             m_error = failureText(failure) + QStringLiteral("，自动重试");
             backoff.failed();
-            wait = std::max(backoff.interval(), retryAfter(failure));
+            wait = std::max(backoff.interval(), std::chrono::duration<double>(requestedWait(failure)).count());
             m_loading = false;
             emit changed();
         }

@@ -35,6 +35,13 @@ Step nextStep(bool intradayMode, bool candlesEmpty, SteadyTime now, SteadyTime n
     return intradayMode || candlesEmpty || now >= nextFullLoad ? Step::fullLoad : Step::refreshNewest;
 }
 
+QCoro::Task<void> waitForNextPass(const MarketServices &services, QDateTime started, SteadyTime startedSteady,
+                                  CancelToken token)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(services.steadyClock() - startedSteady);
+    co_await services.sleep(milliseconds(LiveRefreshCadence::delay(started, elapsed)), token);
+}
+
 QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketServices services, CancelToken token)
 {
     const QString symbol = chart.instrument().symbol;
@@ -57,9 +64,7 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
                 }
                 chart.apply(panelQuote(store, symbol));
             }
-            const auto elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(services.steadyClock() - startedSteady);
-            co_await services.sleep(milliseconds(LiveRefreshCadence::delay(started, elapsed)), token);
+            co_await waitForNextPass(services, started, startedSteady, token);
         }
     } catch (const Cancelled &) {
     }

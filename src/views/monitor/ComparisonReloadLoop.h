@@ -5,6 +5,7 @@
 #include "stores/market/MarketServices.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 class ComparisonChartStore;
@@ -23,6 +24,10 @@ enum class Step { fullLoad, refreshNewest };
 // Intraday charts load every pass; candles load in full when there are none or when the full
 // load is due, and otherwise only refresh their newest bar.
 Step nextStep(bool intradayMode, bool candlesEmpty, SteadyTime now, SteadyTime nextFullLoad);
+
+// Waits until the next pass of a loop whose pass began at `started` (wall and steady clocks).
+QCoro::Task<void> waitForNextPass(const MarketServices &services, QDateTime started, SteadyTime startedSteady,
+                                  CancelToken token);
 
 // Runs until `token` fires; leaves silently then. Nothing loads while the market store
 // recovers from a failed quote refresh. Uses the clocks and the sleep of `services`.

@@ -20,6 +20,32 @@ QPolygonF starOutline(const QPointF &centre, double outer)
     return points;
 }
 
+QPainterPath crescent(const QPointF &centre, double radius)
+{
+    QPainterPath disc;
+    disc.addEllipse(centre, radius, radius);
+    QPainterPath bite;
+    bite.addEllipse(centre + QPointF(radius * 0.55, -radius * 0.45), radius * 0.85, radius * 0.85);
+    return disc.subtracted(bite);
+}
+
+QPainterPath folderOutline(const QPointF &centre, double half)
+{
+    const double left = centre.x() - half * 0.9;
+    const double right = centre.x() + half * 0.9;
+    const double top = centre.y() - half * 0.6;
+    const double bottom = centre.y() + half * 0.65;
+    QPainterPath path;
+    path.moveTo(left, bottom);
+    path.lineTo(left, top);
+    path.lineTo(left + half * 0.6, top);
+    path.lineTo(left + half * 0.8, top + half * 0.22);
+    path.lineTo(right, top + half * 0.22);
+    path.lineTo(right, bottom);
+    path.closeSubpath();
+    return path;
+}
+
 void drawCross(QPainter &painter, const QPointF &centre, double half)
 {
     painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
@@ -176,6 +202,79 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.2, -half * 0.6), centre + QPointF(-half * 0.8, 0),
                                        centre + QPointF(-half * 0.2, half * 0.6)});
         break;
+    case Symbol::chevronLeft:
+        painter.drawPolyline(QPolygonF{centre + QPointF(half * 0.35, -half * 0.8), centre + QPointF(-half * 0.45, 0),
+                                       centre + QPointF(half * 0.35, half * 0.8)});
+        break;
+    case Symbol::moon:
+        painter.drawPath(crescent(centre, half - stroke / 2));
+        break;
+    case Symbol::moonFill:
+        painter.setBrush(colour);
+        painter.drawPath(crescent(centre, half - stroke / 2));
+        break;
+    case Symbol::folder:
+        painter.drawPath(folderOutline(centre, half));
+        break;
+    case Symbol::folderBadgeGearshape: {
+        // A gear at the lower right, the folder's outline kept clear of it.
+        const QPointF gear = centre + QPointF(half * 0.55, half * 0.55);
+        const double ring = half * 0.28;
+        QPainterPath outside;
+        outside.addRect(frame);
+        QPainterPath gap;
+        gap.addEllipse(gear, ring * 1.7, ring * 1.7);
+        painter.save();
+        painter.setClipPath(outside.subtracted(gap), Qt::IntersectClip);
+        painter.drawPath(folderOutline(centre - QPointF(half * 0.1, half * 0.1), half * 0.85));
+        painter.restore();
+        painter.drawEllipse(gear, ring, ring);
+        for (int tooth = 0; tooth < 4; ++tooth) {
+            const double angle = tooth * std::numbers::pi / 2 + std::numbers::pi / 4;
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            painter.drawLine(gear + direction * ring, gear + direction * ring * 1.45);
+        }
+        break;
+    }
+    case Symbol::rectangleSplit3x1: {
+        const QRectF box(centre.x() - half + stroke / 2, centre.y() - half * 0.7, side - stroke, half * 1.4);
+        painter.drawRoundedRect(box, half * 0.15, half * 0.15);
+        for (const double third : {1.0 / 3, 2.0 / 3}) {
+            const double x = box.left() + box.width() * third;
+            painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+        }
+        break;
+    }
+    case Symbol::rectangleCompressVertical:
+        painter.drawLine(centre + QPointF(-half * 0.9, 0), centre + QPointF(half * 0.9, 0));
+        for (const double sign : {-1.0, 1.0}) {
+            const QPointF tip = centre + QPointF(0, sign * half * 0.25);
+            painter.drawLine(centre + QPointF(0, sign * half * 0.9), tip);
+            painter.drawPolyline(QPolygonF{tip + QPointF(-half * 0.35, sign * half * 0.35), tip,
+                                           tip + QPointF(half * 0.35, sign * half * 0.35)});
+        }
+        break;
+    case Symbol::chartXyaxisLine:
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.85, -half * 0.85), centre + QPointF(-half * 0.85, half * 0.85),
+                                       centre + QPointF(half * 0.85, half * 0.85)});
+        painter.drawPolyline(QPolygonF{centre + QPointF(-half * 0.5, half * 0.35), centre + QPointF(-half * 0.1, -half * 0.15),
+                                       centre + QPointF(half * 0.2, half * 0.15), centre + QPointF(half * 0.75, -half * 0.5)});
+        break;
+    case Symbol::pin:
+    case Symbol::pinFill: {
+        // A round head on a short shaft, leaning to the right.
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(35);
+        if (symbol == Symbol::pinFill)
+            painter.setBrush(colour);
+        const QRectF head(-half * 0.3, -half * 0.8, half * 0.6, half * 0.7);
+        painter.drawRoundedRect(head, half * 0.15, half * 0.15);
+        painter.drawLine(QPointF(-half * 0.5, -half * 0.1), QPointF(half * 0.5, -half * 0.1));
+        painter.drawLine(QPointF(0, -half * 0.1), QPointF(0, half * 0.8));
+        painter.restore();
+        break;
+    }
     }
     painter.restore();
 }

@@ -36,6 +36,22 @@ enum class Symbol {
     minusCircle,
     checkmark,
     arrowLeft,
+    chevronLeft,
+    // A crescent: the night session.
+    moon,
+    moonFill,
+    folder,
+    // A folder with a small gear: manage groups.
+    folderBadgeGearshape,
+    // A frame split into three columns: the grid's column count.
+    rectangleSplit3x1,
+    // Two arrows pointing in at a bar: collapse to the compact view.
+    rectangleCompressVertical,
+    // A rising line over two axes: show or hide charts.
+    chartXyaxisLine,
+    // A push pin: keep a window above the others.
+    pin,
+    pinFill,
 };
 
 // Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.

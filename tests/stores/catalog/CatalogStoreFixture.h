@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwaitReply.h"
 #include "Awaited.h"
 #include "SignalSpies.h"
 #include "market/quotes/MarketError.h"
@@ -95,8 +96,7 @@ private:
     {
         auto done = Continuation<void>::make();
         m_waits.push_back(Wait{delay, done});
-        const auto registration = token.onCancel([done] { done->cancel(); });
-        co_await *done;
+        return awaitReply(done, std::move(token));
     }
 
     std::deque<Wait> m_waits;
@@ -142,8 +142,7 @@ private:
         ++calls;
         auto call = Continuation<BundledCatalog>::make();
         m_pending.push_back(call);
-        const auto registration = token.onCancel([call] { call->cancel(); });
-        co_return co_await *call;
+        return awaitReply(call, std::move(token));
     }
 
     std::deque<std::shared_ptr<Continuation<BundledCatalog>>> m_pending;

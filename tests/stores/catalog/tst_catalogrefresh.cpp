@@ -64,8 +64,7 @@ private:
         requested.append(url.fileName());
         auto call = Continuation<QByteArray>::make();
         m_pending.push_back(call);
-        const auto registration = token.onCancel([call] { call->cancel(); });
-        co_return co_await *call;
+        return awaitReply(call, std::move(token));
     }
 
     std::deque<std::shared_ptr<Continuation<QByteArray>>> m_pending;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwaitReply.h"
 #include "platform/Continuation.h"
 #include "platform/FixedDate.h"
 #include "stores/market/MarketServices.h"
@@ -32,11 +33,11 @@ public:
         s.steadyClock = [this] { return steadyNow; };
         s.history = [this](Instrument instrument, Period period, StockAdjustmentMode mode, CancelToken token) {
             historyCalls.append({instrument, Periods::rawValue(period) + StockAdjustmentModes::rawValue(mode)});
-            return answer(historyCalls.last().reply, token);
+            return awaitReply(historyCalls.last().reply, token);
         };
         s.intraday = [this](Instrument instrument, std::optional<QString> day, CancelToken token) {
             intradayCalls.append({instrument, day.value_or(QString())});
-            return answer(intradayCalls.last().reply, token);
+            return awaitReply(intradayCalls.last().reply, token);
         };
         s.supplement = [](ContractHistoryData data, Instrument, Period, std::optional<Quote>, CancelToken) {
             return ready(std::move(data));
@@ -45,13 +46,13 @@ public:
             referenceCalls.append({instrument, {}});
             if (const auto found = readyReferences.constFind(instrument.symbol); found != readyReferences.cend())
                 referenceCalls.last().reply->resume(*found);
-            return answer(referenceCalls.last().reply, token);
+            return awaitReply(referenceCalls.last().reply, token);
         };
         s.priceLimits = [this](Quote quote, CancelToken token) {
             Call<std::optional<LimitSnapshot>> call;
             call.detail = quote.symbol;
             limitCalls.append(call);
-            return answer(limitCalls.last().reply, token);
+            return awaitReply(limitCalls.last().reply, token);
         };
         s.health = [this](QDateTime) {
             ++healthChecks;
@@ -63,7 +64,7 @@ public:
             Call<void> call;
             call.detail = QString::number(duration.count());
             sleeps.append(call);
-            return answer(sleeps.last().reply, token);
+            return awaitReply(sleeps.last().reply, token);
         };
         s.activity = &activity;
         s.overseasReference = [this](Instrument instrument, QString day, CancelToken) {
@@ -113,18 +114,6 @@ public:
     QHash<QString, double> overseasPrices;
 
 private:
-    template <typename T>
-    static QCoro::Task<T> answer(std::shared_ptr<Continuation<T>> reply, CancelToken token)
-    {
-        const auto registration = token.onCancel([reply] { reply->cancel(); });
-        if constexpr (std::is_void_v<T>) {
-            co_await *reply;
-        } else {
-            T value = co_await *reply;
-            co_return value;
-        }
-    }
-
     template <typename T>
     static QCoro::Task<T> ready(T value)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwaitReply.h"
 #include "QuoteBuilders.h"
 #include "platform/Continuation.h"
 #include "stores/market/MarketStore.h"
@@ -32,7 +33,7 @@ public:
                 else
                     reply->resume(answer(symbols));
             }
-            return wait(reply, std::move(token));
+            return awaitReply(reply, std::move(token));
         };
     }
 
@@ -57,12 +58,4 @@ public:
     bool holding = false;
     // Quotes that ask for a limit snapshot.
     bool limitQuotes = false;
-
-private:
-    static QCoro::Task<Table> wait(std::shared_ptr<Continuation<Table>> reply, CancelToken token)
-    {
-        const auto registration = token.onCancel([reply] { reply->cancel(); });
-        Table table = co_await *reply;
-        co_return table;
-    }
 };

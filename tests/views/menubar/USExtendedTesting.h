@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwaitReply.h"
 #include "IntradayBuilders.h"
 #include "QuoteBuilders.h"
 #include "market/quotes/Quote.h"
@@ -34,12 +35,12 @@ public:
         USExtendedPanelModel::Services s;
         s.feed = [this](Instrument, USExtendedSession session, std::optional<QString> day, CancelToken token) {
             downloads.append({session, day, {}, token});
-            return wait(downloads.last().reply, token);
+            return awaitReply(downloads.last().reply, token);
         };
         s.now = [this] { return now; };
         s.sleep = [this](std::chrono::milliseconds duration, CancelToken token) {
             sleeps.append({USExtendedSession::pre, std::nullopt, duration, token});
-            return wait(sleeps.last().reply, token);
+            return awaitReply(sleeps.last().reply, token);
         };
         return s;
     }
@@ -75,19 +76,6 @@ public:
     std::chrono::steady_clock::time_point now;
     QList<Call<USExtendedSeries>> downloads;
     QList<Call<void>> sleeps;
-
-private:
-    template <typename T>
-    static QCoro::Task<T> wait(std::shared_ptr<Continuation<T>> reply, CancelToken token)
-    {
-        const auto registration = token.onCancel([reply] { reply->cancel(); });
-        if constexpr (std::is_void_v<T>) {
-            co_await *reply;
-        } else {
-            T value = co_await *reply;
-            co_return value;
-        }
-    }
 };
 
 // The pre-market axis 04:00 … 09:29 with points at the first `times`.

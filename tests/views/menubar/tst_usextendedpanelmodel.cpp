@@ -199,36 +199,41 @@ private slots:
         QCOMPARE(p.feed.downloads.last().day, std::nullopt);
     }
 
-    // Each wait counts from the start of the failed round; a service's own wait wins when longer.
+    // Each wait counts from the start of the failed round; a service's own wait wins when longer,
+    // an absurd one is capped at a year.
     void failuresBackOff_data()
     {
-        QTest::addColumn<QString>("kind");
+        // The wait the service asks for; 0: a plain failure.
+        QTest::addColumn<double>("requested");
         QTest::addColumn<double>("download");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QList<int>>("sleeps");
+        QTest::addColumn<QList<qint64>>("sleeps");
         QTest::newRow("day not returned yet")
-            << "market" << 0.5 << "Yahoo 暂未返回 2025-03-14盘前分时，自动重试"
-            << QList<int>{1500, 3500, 7500, 15500, 31500, 59500, 59500};
-        QTest::newRow("rate limited") << "429" << 0.5 << "Yahoo 分时限流（429），自动重试"
-                                      << QList<int>{29500, 29500, 29500, 29500, 31500, 59500};
-        QTest::newRow("slower than the wait") << "market" << 3.0 << "Yahoo 暂未返回 2025-03-14盘前分时，自动重试"
-                                              << QList<int>{100, 1000, 5000};
+            << 0.0 << 0.5 << "Yahoo 暂未返回 2025-03-14盘前分时，自动重试"
+            << QList<qint64>{1500, 3500, 7500, 15500, 31500, 59500, 59500};
+        QTest::newRow("rate limited") << 30.0 << 0.5 << "Yahoo 分时限流（429），自动重试"
+                                      << QList<qint64>{29500, 29500, 29500, 29500, 31500, 59500};
+        QTest::newRow("absurd wait asked") << 1e300 << 0.5 << "Yahoo 分时限流（429），自动重试"
+                                           << QList<qint64>{qint64(86'400'000) * 365 - 500};
+        QTest::newRow("slower than the wait") << 0.0 << 3.0 << "Yahoo 暂未返回 2025-03-14盘前分时，自动重试"
+                                              << QList<qint64>{100, 1000, 5000};
     }
 
     void failuresBackOff()
     {
-        QFETCH(QString, kind);
+        QFETCH(double, requested);
         QFETCH(double, download);
         QFETCH(QString, error);
-        QFETCH(QList<int>, sleeps);
+        QFETCH(QList<qint64>, sleeps);
         Panel p;
         for (qsizetype i = 0; i < sleeps.size(); ++i) {
-            if (kind == QLatin1String("429"))
-                p.feed.fail(std::make_exception_ptr(OrvelRequestFailure(QStringLiteral("Yahoo 分时限流（429）"), 30,
-                                                                        OrvelConnectionIssue::limited)),
+            if (requested == 0)
+                p.feed.fail(std::make_exception_ptr(MarketError(QStringLiteral("Yahoo 暂未返回 2025-03-14盘前分时"))),
                             download);
             else
-                p.feed.fail(std::make_exception_ptr(MarketError(QStringLiteral("Yahoo 暂未返回 2025-03-14盘前分时"))),
+                p.feed.fail(std::make_exception_ptr(OrvelRequestFailure(QStringLiteral("Yahoo 分时限流（429）"),
+                                                                        requested,
+                                                                        OrvelConnectionIssue::limited)),
                             download);
             QCOMPARE(p.model->error(), error);
             QVERIFY(!p.model->loading());

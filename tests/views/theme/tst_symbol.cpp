@@ -48,6 +48,16 @@ private slots:
         QTest::newRow("minus.circle") << Symbol::minusCircle;
         QTest::newRow("checkmark") << Symbol::checkmark;
         QTest::newRow("arrow.left") << Symbol::arrowLeft;
+        QTest::newRow("chevron.left") << Symbol::chevronLeft;
+        QTest::newRow("moon") << Symbol::moon;
+        QTest::newRow("moon.fill") << Symbol::moonFill;
+        QTest::newRow("folder") << Symbol::folder;
+        QTest::newRow("folder.badge.gearshape") << Symbol::folderBadgeGearshape;
+        QTest::newRow("rectangle.split.3x1") << Symbol::rectangleSplit3x1;
+        QTest::newRow("rectangle.compress.vertical") << Symbol::rectangleCompressVertical;
+        QTest::newRow("chart.xyaxis.line") << Symbol::chartXyaxisLine;
+        QTest::newRow("pin") << Symbol::pin;
+        QTest::newRow("pin.fill") << Symbol::pinFill;
     }
 
     void symbolsDrawInsideTheirFrame()
@@ -68,18 +78,30 @@ private slots:
         QVERIFY(ink.width() >= 9 || ink.height() >= 9);
     }
 
-    void theFilledStarCoversItsCentreAndTheOutlineDoesNot()
+    void aFilledSymbolCoversItsInsideAndTheOutlineDoesNot_data()
     {
-        const auto centrePixel = [](Symbol symbol) {
+        QTest::addColumn<Symbol>("filled");
+        QTest::addColumn<Symbol>("outline");
+        QTest::addColumn<QPoint>("inside");
+        QTest::newRow("star") << Symbol::starFill << Symbol::star << QPoint(7, 7);
+        QTest::newRow("moon") << Symbol::moonFill << Symbol::moon << QPoint(4, 8);
+    }
+
+    void aFilledSymbolCoversItsInsideAndTheOutlineDoesNot()
+    {
+        QFETCH(Symbol, filled);
+        QFETCH(Symbol, outline);
+        QFETCH(QPoint, inside);
+        const auto alphaAt = [inside](Symbol symbol) {
             QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter painter(&image);
             paintSymbol(painter, symbol, QRectF(0, 0, 14, 14), Qt::white);
             painter.end();
-            return qAlpha(image.pixel(7, 7));
+            return qAlpha(image.pixel(inside));
         };
-        QCOMPARE(centrePixel(Symbol::starFill), 255);
-        QCOMPARE(centrePixel(Symbol::star), 0);
+        QCOMPARE(alphaAt(filled), 255);
+        QCOMPARE(alphaAt(outline), 0);
     }
 };
 

@@ -90,7 +90,7 @@ void OrvelMarketApp::declareWindows()
         {"main-contracts", [this, &store] { return new MainContractsWindow(store, *m_mainContracts); }},
         {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
         {"catalog", [this, &store] { return new CatalogView(this->catalog(), store); }},
-        {"monitor", [&store] { return new ComparisonView(store); }},
+        {"monitor", [this, &store, environment] { return new ComparisonView(store, m_preferences, environment); }},
         {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},
         {"us-extended", [&store] { return new USExtendedWindow(store); }},
         {"groups", [&store] { return new GroupManagerView(store); }},

@@ -58,7 +58,8 @@ WatchListSidebar::WatchListSidebar(MarketViewState &state, std::function<void(co
 
     m_groups = new GroupSwitcher(store,
                                  {[&store] { return store.sidebarGroupID(); },
-                                  [&store](const QString &id) { store.setSidebarGroupID(id); }},
+                                  [&store](const QString &id) { store.setSidebarGroupID(id); },
+                                  &MarketStore::sidebarGroupIDChanged},
                                  true, false, openWindow);
 
     m_search = new TerminalSearchField(QStringLiteral("筛选自选 · 名称 / 代码"));

@@ -42,9 +42,18 @@ TerminalDivider::TerminalDivider(bool vertical, QWidget *parent) : QWidget(paren
     }
 }
 
+void TerminalDivider::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void TerminalDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     const double thickness = dividerThickness(devicePixelRatioF());
     const QRectF rule = m_vertical ? QRectF(0, 0, thickness, height()) : QRectF(0, 0, width(), thickness);
     painter.fillRect(rule, Palette::line());

@@ -12,9 +12,13 @@ class TerminalDivider : public QWidget
 public:
     explicit TerminalDivider(bool vertical = false, QWidget *parent = nullptr);
 
+    // Of the line colour; 1 unless set.
+    void setOpacity(double opacity);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_vertical;
+    double m_opacity = 1;
 };

@@ -16,7 +16,8 @@ public:
     bool enabled() const { return m_enabled; }
     bool hidesTitle() const { return m_hidesTitle; }
 
-    // Disabled, the window stays as it is.
+    // Disabled, it takes away only what an enabled one put there; a window it never styled
+    // stays as it is.
     void apply(QWidget &window) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "views/app/ui/WatchListRowMenu.h"
 #include "views/app/ui/WatchListSidebar.h"
 #include "views/browse/ui/GroupSwitcher.h"
+#include "views/browse/ui/GroupTabButton.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/SymbolView.h"
@@ -88,9 +89,16 @@ private slots:
         QCOMPARE(s.listed(), (QStringList{"sh600519", "sz000001"}));
         QTest::mouseClick(s.sidebar.addButton(), Qt::LeftButton);
         QCOMPARE(s.opened, QStringList{"catalog"});
-        // Groups are not offered yet: the one tab of all favourites, disabled.
+        // The switcher's tabs choose the listed group; its manage button opens the group manager.
         QCOMPARE(s.sidebar.groupSwitcher()->tabs().size(), 1);
-        QVERIFY(!s.sidebar.groupSwitcher()->tabs().first()->isEnabled());
+        QVERIFY(s.sidebar.groupSwitcher()->tabs().first()->selected());
+        s.fixture.store.setGroups({{"G", "港美", {"hf_CL"}}});
+        QTest::mouseClick(s.sidebar.groupSwitcher()->tabs().at(1), Qt::LeftButton);
+        QCOMPARE(s.fixture.store.sidebarGroupID(), QStringLiteral("G"));
+        QCOMPARE(s.listed(), QStringList{"hf_CL"});
+        QTest::mouseClick(s.sidebar.groupSwitcher()->manageButton(), Qt::LeftButton);
+        QCOMPARE(s.opened, (QStringList{"catalog", "groups"}));
+        QCOMPARE(s.fixture.store.editingGroupID(), QStringLiteral("G"));
     }
 
     void theEmptyListSaysWhyAndOffersAWayBack_data()

@@ -43,6 +43,33 @@ private slots:
         QVERIFY2(near(corner, enabled ? Palette::bg() : QColor(Qt::white)), qPrintable(describe(corner)));
     }
 
+    void disabledItTakesAwayOnlyWhatItPutThere()
+    {
+        QWidget parent;
+        QPalette white = parent.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        parent.setPalette(white);
+        parent.setAutoFillBackground(true);
+        parent.resize(60, 40);
+        auto *own = new QWidget(&parent);
+        own->resize(30, 40);
+        TerminalWindowAppearance(true).apply(*own);
+        TerminalWindowAppearance(true).apply(*own);
+        QVERIFY(near(snapshot(parent).pixelColor(1, 1), Palette::bg()));
+        TerminalWindowAppearance(false).apply(*own);
+        // Its own fill is gone: what lies behind shows through again.
+        QVERIFY(!own->autoFillBackground());
+        QVERIFY(!own->testAttribute(Qt::WA_SetPalette));
+        QVERIFY(near(snapshot(parent).pixelColor(1, 1), Qt::white));
+        // A palette of the window's own comes back as it was.
+        QPalette grey = own->palette();
+        grey.setColor(QPalette::Window, Qt::gray);
+        own->setPalette(grey);
+        TerminalWindowAppearance(true).apply(*own);
+        TerminalWindowAppearance(false).apply(*own);
+        QCOMPARE(own->palette().color(QPalette::Window), QColor(Qt::gray));
+    }
+
     void theWordmarkReadsOrvelMarketInAReleaseBuild()
     {
         TerminalWordmark wordmark;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "market/instruments/Instrument.h"
+#include "views/monitor/ui/MonitorContext.h"
+
+#include <QUuid>
+#include <QWidget>
+#include <optional>
+
+class CompactQuoteRow;
+class QVBoxLayout;
+class RelatedInstrumentsButton;
+class ShrinkingLabel;
+
+// The top of a compact tile or quote-only row: the instrument's name as its related-instruments
+// menu, the change and price, and a US stock's newer pre- or post-market change. While shown it
+// registers the instrument, so the market store fetches its quote.
+class CompactQuoteBlock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `inTile` chooses the extended line's longer tooltip.
+    CompactQuoteBlock(const MonitorContext &context, const Instrument &instrument, bool inTile,
+                      QWidget *parent = nullptr);
+    ~CompactQuoteBlock() override;
+
+    // The name button's width follows the block's less the insets.
+    void setNameWidth(int width);
+
+    RelatedInstrumentsButton *nameButton() const { return m_nameButton; }
+    CompactQuoteRow *quoteRow() const { return m_quoteRow; }
+    // Hidden while there is no newer extended quote.
+    ShrinkingLabel *extendedLine() const { return m_extended; }
+    const QUuid &activeToken() const { return m_activeToken; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refresh();
+    void showName();
+
+    const MonitorContext &m_context;
+    const Instrument m_instrument;
+    const bool m_inTile;
+    QUuid m_activeToken = QUuid::createUuid();
+    bool m_active = false;
+    QVBoxLayout *m_column;
+    RelatedInstrumentsButton *m_nameButton = nullptr;
+    std::optional<std::pair<QString, int>> m_nameFor;
+    int m_nameWidth = 0;
+    CompactQuoteRow *m_quoteRow;
+    ShrinkingLabel *m_extended;
+};

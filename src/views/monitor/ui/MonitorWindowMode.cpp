@@ -1,0 +1,206 @@
+#include "views/monitor/ui/MonitorWindowMode.h"
+
+#include "platform/SettingsStore.h"
+#include "views/monitor/CompactMonitorLayout.h"
+#include "views/monitor/MonitorWindowFrames.h"
+#include "views/monitor/MonitorWindowState.h"
+#include "views/monitor/PointText.h"
+#include "views/theme/ui/TerminalWindowAppearance.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const QString originKey = QStringLiteral("monitor.compact.origin");
+constexpr QSize fullMinimum{820, 650};
+
+} // namespace
+
+MonitorWindowMode::MonitorWindowMode(QWidget &window, QWidget &content, MonitorWindowState &state,
+                                     SettingsStore &settings, std::function<int()> count, QObject *parent)
+    : QObject(parent), m_window(window), m_content(content), m_state(state), m_settings(settings),
+      m_count(std::move(count))
+{
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(300);
+    connect(&m_quiet, &QTimer::timeout, this, &MonitorWindowMode::settled);
+    window.installEventFilter(this);
+    for (const auto signal : {&MonitorWindowState::compactChanged, &MonitorWindowState::pinnedChanged,
+                              &MonitorWindowState::showsChartsChanged, &MonitorWindowState::shownInstrumentsChanged})
+        connect(&state, signal, this, &MonitorWindowMode::schedule);
+    schedule();
+}
+
+void MonitorWindowMode::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_scheduled = false;
+        apply();
+    }, Qt::QueuedConnection);
+}
+
+bool MonitorWindowMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        m_quiet.start();
+        break;
+    case QEvent::WindowStateChange:
+        // Full screen left for compact mode, or reached while compact: the mode is applied again.
+        if (m_leavingFullScreen && !m_window.isFullScreen()) {
+            m_leavingFullScreen = false;
+            schedule();
+        } else if (m_state.compact() && m_window.isFullScreen()) {
+            schedule();
+        }
+        break;
+    case QEvent::Close:
+        // The window gets no new flags after this: it is going away, and the next opens full.
+        m_closing = true;
+        m_keepRunning.reset();
+        m_state.setCompact(false);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MonitorWindowMode::apply()
+{
+    if (m_closing || m_leavingFullScreen)
+        return;
+    const bool compact = m_state.compact();
+    if (compact && m_window.isFullScreen()) {
+        m_leavingFullScreen = true;
+        m_window.showNormal();
+        return;
+    }
+    if (!m_applied) {
+        m_applied = compact;
+        if (compact) {
+            enterCompact();
+            resizeCompact(false);
+        } else {
+            setMinimum(false);
+            TerminalWindowAppearance(true).apply(m_window);
+            m_fullFrame = fullFrameNow();
+        }
+        return;
+    }
+    if (*m_applied == compact) {
+        if (compact) {
+            setFlags(true);
+            if (m_appliedCharts != m_state.showsCharts() || m_appliedCount != m_count())
+                resizeCompact(true);
+        }
+        return;
+    }
+    m_applied = compact;
+    if (compact) {
+        enterCompact();
+        resizeCompact(false);
+    } else {
+        leaveCompact();
+    }
+}
+
+void MonitorWindowMode::setFlags(bool compact)
+{
+    Qt::WindowFlags wanted = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    if (compact) {
+        wanted = Qt::Tool | Qt::FramelessWindowHint;
+        if (m_state.pinned())
+            wanted |= Qt::WindowStaysOnTopHint;
+    }
+    if (m_window.windowFlags() == wanted)
+        return;
+    // New flags hide the window; it comes back in the same place.
+    const QRect frame = m_window.geometry();
+    const bool shown = m_window.isVisible();
+    m_window.setWindowFlags(wanted);
+    m_window.setGeometry(frame);
+    if (shown)
+        m_window.show();
+}
+
+void MonitorWindowMode::enterCompact()
+{
+    if (!m_window.isFullScreen() && !m_window.isMaximized())
+        m_fullFrame = m_window.geometry();
+    else
+        m_fullFrame = m_window.normalGeometry();
+    TerminalWindowAppearance(false).apply(m_window);
+    setMinimum(true);
+    setFlags(true);
+    m_keepRunning = std::make_unique<QEventLoopLocker>();
+}
+
+void MonitorWindowMode::leaveCompact()
+{
+    m_keepRunning.reset();
+    setFlags(false);
+    TerminalWindowAppearance(true).apply(m_window);
+    setMinimum(false);
+    m_window.setGeometry(MonitorWindowFrames::restoredFull(bounds(), m_fullFrame));
+}
+
+void MonitorWindowMode::setMinimum(bool compact)
+{
+    const QSize minimum = compact
+        ? QSize(CompactMonitorLayout::minimumWidth, CompactMonitorLayout::minimumHeightFor(m_state.showsCharts()))
+        : fullMinimum;
+    m_content.setMinimumSize(minimum);
+    if (QLayout *layout = m_window.layout())
+        layout->activate();
+}
+
+void MonitorWindowMode::resizeCompact(bool keepTop)
+{
+    m_appliedCharts = m_state.showsCharts();
+    m_appliedCount = m_count();
+    setMinimum(true);
+    const std::optional<QString> saved = m_settings.text(originKey);
+    const std::optional<QPoint> origin =
+        saved ? std::optional(PointText::parse(*saved).toPoint()) : std::nullopt;
+    m_window.setGeometry(MonitorWindowFrames::compact(bounds(), m_appliedCount, *m_appliedCharts,
+                                                      keepTop ? std::optional(m_window.geometry()) : std::nullopt,
+                                                      origin));
+}
+
+QRect MonitorWindowMode::bounds() const
+{
+    if (const QScreen *screen = m_window.screen())
+        return screen->availableGeometry();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return m_window.geometry();
+}
+
+QRect MonitorWindowMode::fullFrameNow() const
+{
+    return m_window.isMaximized() || m_window.isFullScreen() ? m_window.normalGeometry() : m_window.geometry();
+}
+
+void MonitorWindowMode::settled()
+{
+    if (m_closing || m_leavingFullScreen || !m_applied)
+        return;
+    if (m_state.compact() && *m_applied) {
+        if (!m_window.isFullScreen())
+            m_settings.set(originKey, PointText::format(MonitorWindowFrames::origin(m_window.geometry())));
+    } else if (!m_state.compact() && !*m_applied) {
+        m_fullFrame = fullFrameNow();
+    }
+}

@@ -1,0 +1,298 @@
+#include "CandleBuilders.h"
+#include "IntradayBuilders.h"
+#include "MonitorFixture.h"
+#include "QuoteBuilders.h"
+#include "ShownToolTip.h"
+#include "market/quotes/MarketError.h"
+#include "stores/monitor/ComparisonChartStore.h"
+#include "views/browse/ui/RelatedInstrumentsButton.h"
+#include "views/browse/ui/RelatedWidgetLabel.h"
+#include "views/monitor/ui/CompactMiniPlots.h"
+#include "views/monitor/ui/CompactMonitorTile.h"
+#include "views/monitor/ui/CompactMonitorToolbar.h"
+#include "views/monitor/ui/CompactMonitorView.h"
+#include "views/monitor/ui/CompactQuoteBlock.h"
+#include "views/monitor/ui/LazyGrid.h"
+#include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/CompactQuoteRow.h"
+#include "views/theme/ui/ShrinkingLabel.h"
+#include "views/theme/ui/TerminalDivider.h"
+#include "views/theme/ui/TerminalMenuButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QTest>
+
+namespace {
+
+const QString moutai = QStringLiteral("sh600519");
+const QString rebar = QStringLiteral("nf_RB2510");
+const QString gold = QStringLiteral("nf_AU2512");
+
+struct Compact : MonitorFixture
+{
+    explicit Compact(const QStringList &symbols = {moutai, rebar, gold})
+    {
+        f.watch(symbols);
+        view.resize(320, 400);
+    }
+
+    void show()
+    {
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+
+    CompactMonitorTile *tile(const QString &symbol) const
+    {
+        return static_cast<CompactMonitorTile *>(view.grid()->cell(symbol));
+    }
+
+    CompactMonitorView view{context, state};
+};
+
+// The visible dividers of a cell's frame, as edges: "leading", "top", "trailing", "bottom".
+QStringList dividerEdges(QWidget *content)
+{
+    QStringList edges;
+    for (const auto *divider : content->parentWidget()->findChildren<TerminalDivider *>()) {
+        if (!divider->isVisibleTo(content->parentWidget()))
+            continue;
+        const QRect g = divider->geometry();
+        const QSize cell = content->size();
+        if (g.height() == 1)
+            edges << (g.y() == 0 ? "top" : "bottom");
+        else
+            edges << (g.x() == 0 ? "leading" : g.x() == cell.width() - 1 ? "trailing" : "?");
+    }
+    edges.sort();
+    return edges;
+}
+
+} // namespace
+
+class TestCompactMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setPalette(terminalPalette()); }
+
+    void theToolbarSitsRightOfTheCloseControl_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("toolbar");
+        QTest::newRow("default") << 320 << 244;
+        QTest::newRow("minimum") << 280 << 204;
+        QTest::newRow("never below 180") << 200 << 180;
+    }
+
+    void theToolbarSitsRightOfTheCloseControl()
+    {
+        QFETCH(int, width);
+        QFETCH(int, toolbar);
+        Compact c;
+        c.view.resize(width, 300);
+        c.show();
+        const QRect host = c.view.toolbar()->geometry();
+        QCOMPARE(host.width(), toolbar);
+        QCOMPARE(host.height(), 30);
+        QCOMPARE(host.right(), width - 1);
+        QVERIFY(c.view.closeButton()->geometry().right() < 76);
+    }
+
+    void theControlsFollowTheFlagsAndOnlyThreeHaveKeys()
+    {
+        Compact c;
+        c.show();
+        CompactMonitorToolbar *bar = c.view.toolbar();
+        QVERIFY(bar->intradayButton()->isVisible() && bar->dailyButton()->isVisible());
+        QCOMPARE(bar->chartsButton()->accessibleName(), QStringLiteral("隐藏图表，Ctrl+Alt+H"));
+        QCOMPARE(shownToolTip(*bar->chartsButton()), QStringLiteral("隐藏图表，仅显示报价 · Ctrl+Alt+H"));
+        QCOMPARE(shownToolTip(*bar->pinButton()), QStringLiteral("取消置顶"));
+        QCOMPARE(shownToolTip(*bar->expandButton()), QStringLiteral("展开完整看盘 · Ctrl+Alt+M"));
+
+        // Only the charts toggle, the filter and expand carry keys.
+        QStringList keys;
+        for (const auto *shortcut : bar->findChildren<QShortcut *>())
+            keys << shortcut->key().toString() + u'>' + static_cast<QAbstractButton *>(shortcut->parent())->accessibleName();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"Ctrl+Alt+H>隐藏图表，Ctrl+Alt+H", "Ctrl+Alt+M>展开完整看盘，Ctrl+Alt+M",
+                                    "Ctrl+Alt+N>夜盘筛选，Ctrl+Alt+N"}));
+
+        bar->chartsButton()->click();
+        QVERIFY(!c.state.showsCharts());
+        QVERIFY(!bar->intradayButton()->isVisible() && !bar->dailyButton()->isVisible());
+        QCOMPARE(bar->chartsButton()->accessibleName(), QStringLiteral("显示图表，Ctrl+Alt+H"));
+        bar->dailyButton()->click();
+        QVERIFY(!c.state.intraday());
+        bar->pinButton()->click();
+        QVERIFY(!c.state.pinned());
+        QCOMPARE(shownToolTip(*bar->pinButton()), QStringLiteral("窗口置顶"));
+        bar->filterButton()->click();
+        QVERIFY(c.state.onlyOpen());
+        bar->expandButton()->click();
+        QVERIFY(!c.state.compact());
+    }
+
+    void theGroupLabelNamesTheMonitoredGroup()
+    {
+        Compact c;
+        c.show();
+        const auto label = [&c] { return c.view.toolbar()->groupLabel()->text(); };
+        QCOMPARE(label(), QStringLiteral("全部自选"));
+        c.f.store.setMonitorGroupID(QStringLiteral("nowhere"));
+        QCOMPARE(label(), QStringLiteral("全部自选"));
+        const auto group = c.f.store.createGroup(QStringLiteral("期货"));
+        c.f.store.setMonitorGroupID(*group);
+        QCOMPARE(label(), QStringLiteral("期货"));
+        // The menu: all favourites, then every group; a choice is stored.
+        QMenu *menu = c.view.toolbar()->groupMenu()->menu();
+        emit menu->aboutToShow();
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("全部自选"));
+        QVERIFY(menu->actions().last()->isChecked());
+        menu->actions().first()->trigger();
+        QCOMPARE(c.f.store.monitorGroupID(), QString());
+    }
+
+    void anEmptyListSaysWhy()
+    {
+        Compact c{QStringList()};
+        c.show();
+        QVERIFY(c.view.emptyText()->isVisible());
+        QVERIFY(!c.view.grid());
+        QCOMPARE(c.view.emptyText()->text(), QStringLiteral("当前分组暂无品种"));
+        c.state.setOnlyOpen(true);
+        QCOMPARE(c.view.emptyText()->text(), QStringLiteral("暂无夜盘品种 · 点击月亮关闭筛选"));
+    }
+
+    void tilesAreSquareInTwoColumnsAndTheOddLastKeepsItsDivider()
+    {
+        Compact c;
+        c.show();
+        CompactMonitorTile *first = c.tile(moutai);
+        CompactMonitorTile *last = c.tile(gold);
+        QVERIFY(first && last);
+        QCOMPARE(first->width(), c.view.grid()->viewport()->width() / 2);
+        QCOMPARE(first->height(), first->width());
+        QCOMPARE(dividerEdges(first), (QStringList{"bottom", "trailing"}));
+        QCOMPARE(dividerEdges(c.tile(rebar)), QStringList{"bottom"});
+        QCOMPARE(dividerEdges(last), (QStringList{"bottom", "trailing"}));
+
+        // Without charts: quote rows half as wide, 56 high, with no chart, dot or "重连中".
+        c.f.store.setError(QStringLiteral("部分品种报价失败"));
+        c.state.setShowsCharts(false);
+        auto *row = qobject_cast<CompactMonitorQuoteOnlyRow *>(c.view.grid()->cell(moutai));
+        QVERIFY(row);
+        QCOMPARE(row->height(), 56);
+        QCOMPARE(row->width(), c.view.grid()->viewport()->width() / 2);
+        QVERIFY(row->findChildren<CompactIntradayPlot *>().isEmpty());
+        QVERIFY(row->findChildren<CompactCandlePlot *>().isEmpty());
+        for (const auto *label : row->findChildren<QLabel *>())
+            QVERIFY(label->text() != QStringLiteral("重连中") || !label->isVisible());
+        QCOMPARE(row->findChildren<CompactMonitorTile *>().size(), 0);
+    }
+
+    void aTileWithoutQuoteShowsItsOwnNameAndDashes()
+    {
+        Compact c({moutai});
+        c.show();
+        CompactMonitorTile *tile = c.tile(moutai);
+        CompactQuoteBlock *block = tile->quoteBlock();
+        QVERIFY(block->nameButton()->widgetLabel()->shownRuns().join(QString()).contains(QStringLiteral("sh600519")));
+        QCOMPARE(block->quoteRow()->fields().texts.changeText, QStringLiteral("—"));
+        QCOMPARE(block->quoteRow()->fields().texts.priceText, QStringLiteral("—"));
+        QVERIFY(!block->extendedLine()->isVisible());
+        QVERIFY(tile->placeholder()->isVisible());
+        QCOMPARE(tile->placeholder()->text(), QStringLiteral("—"));
+        QVERIFY(!tile->statusMark()->isVisible());
+        // Its day chart, intraday as the setting says.
+        QVERIFY(tile->chart().intradayMode());
+        QCOMPARE(tile->loopKey(), QStringLiteral("true:0:0:"));
+        QCOMPARE(c.fake.intradayCalls.size(), 1);
+    }
+
+    void aFailingCandleTileShowsTheMarkAndReconnects()
+    {
+        Compact c({moutai, rebar});
+        c.state.setIntraday(false);
+        c.show();
+        CompactMonitorTile *stock = c.tile(moutai);
+        CompactMonitorTile *future = c.tile(rebar);
+        QCOMPARE(stock->loopKey(), QStringLiteral("false:0:0:forward"));
+        QCOMPARE(future->loopKey(), QStringLiteral("false:0:0:"));
+        QCOMPARE(c.fake.historyCalls.size(), 2);
+        c.fake.historyCalls[0].reply->fail(std::make_exception_ptr(MarketError(QStringLiteral("请求超时。"))));
+        ContractHistoryData history;
+        history.current.append(bar("2024-05-07", 10, 11, 9, 10.5));
+        c.fake.historyCalls[1].reply->resume(history);
+        FakeMarketServices::settle();
+        QVERIFY(stock->statusMark()->isVisible());
+        QCOMPARE(shownToolTip(*stock->statusMark()), *stock->chart().error());
+        QCOMPARE(stock->placeholder()->text(), QStringLiteral("重连中"));
+        QVERIFY(stock->placeholder()->isVisible() && !stock->candlePlot()->isVisible());
+        QVERIFY(!future->statusMark()->isVisible());
+        QVERIFY(future->candlePlot()->isVisible());
+        QCOMPARE(future->candlePlot()->accessibleName(), QStringLiteral("最近 1 根日 K，最新收盘价 10.50"));
+
+        // A store failure marks every tile; each keeps its own text first.
+        c.f.store.setError(QStringLiteral("部分品种报价失败"));
+        QVERIFY(future->statusMark()->isVisible());
+        QCOMPARE(shownToolTip(*future->statusMark()), QStringLiteral("部分品种报价失败"));
+        QCOMPARE(shownToolTip(*stock->statusMark()), *stock->chart().error());
+        c.f.store.setError(std::nullopt);
+        c.f.store.setFailedSymbols({rebar});
+        QCOMPARE(shownToolTip(*future->statusMark()), QStringLiteral("报价更新失败，自动重连"));
+    }
+
+    void aFailingIntradayTileKeepsItsLine()
+    {
+        Compact c({moutai});
+        c.show();
+        CompactMonitorTile *tile = c.tile(moutai);
+        c.fake.intradayCalls.last().reply->resume(dayOf("2024-05-08", {minuteAt("09:30", 10), minuteAt("09:31", 10.52)}));
+        FakeMarketServices::settle();
+        QVERIFY(tile->intradayPlot()->isVisible());
+        QCOMPARE(tile->intradayPlot()->accessibleName(), QStringLiteral("当日分时，最新价格 10.52"));
+        // The next pass fails: the line stays, the mark shows.
+        c.fake.advance(1);
+        c.fake.sleeps.last().reply->resume();
+        FakeMarketServices::settle();
+        c.fake.intradayCalls.last().reply->fail(std::make_exception_ptr(MarketError(QStringLiteral("请求超时。"))));
+        FakeMarketServices::settle();
+        QVERIFY(tile->chart().error());
+        QVERIFY(tile->statusMark()->isVisible());
+        QVERIFY(tile->intradayPlot()->isVisible());
+        QVERIFY(!tile->placeholder()->isVisible());
+    }
+
+    void switchingBetweenIntradayAndDailyRestartsEveryTile()
+    {
+        Compact c({moutai, rebar});
+        c.show();
+        QCOMPARE(c.fake.intradayCalls.size(), 2);
+        c.fake.intradayCalls[0].reply->resume(dayOf("2024-05-08", {minuteAt("09:30", 10)}));
+        FakeMarketServices::settle();
+        QVERIFY(c.tile(moutai)->chart().intraday());
+        c.state.setIntraday(false);
+        FakeMarketServices::settle();
+        for (const QString &symbol : {moutai, rebar}) {
+            CompactMonitorTile *tile = c.tile(symbol);
+            QVERIFY(!tile->chart().intradayMode());
+            QVERIFY(!tile->chart().intraday());
+            QVERIFY(tile->loopKey().startsWith(QStringLiteral("false:")));
+            QCOMPARE(tile->placeholder()->text(), QStringLiteral("—"));
+        }
+        QCOMPARE(c.fake.historyCalls.size(), 2);
+        // Tiles made now start in the new kind.
+        c.f.watch({moutai, rebar, gold});
+        QVERIFY(!c.tile(gold)->chart().intradayMode());
+    }
+};
+
+QTEST_MAIN(TestCompactMonitor)
+#include "tst_compactmonitor.moc"
