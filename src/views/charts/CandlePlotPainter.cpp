@@ -81,19 +81,27 @@ void paintCandles(QPainter &painter, const CandlePlotScene &scene)
     std::array<QList<QRectF>, 3> wicks, bodies, volumes;
     const double H = g.size.height();
     const double width = std::max(0.6 * g.step, 1.0);
+    // A body no wider than its wick is one rectangle with it, centred on the slot: half the
+    // fills when thousands of candles are visible.
+    const bool narrow = 0.6 * g.step <= 1;
     for (qsizetype k = 0; k < count; ++k) {
         const Candle &c = scene.candles[scene.window.lower + k];
         const int direction = c.close > c.open ? 0 : c.close < c.open ? 1 : 2;
         const double xc = g.slotCentre(scene.layout.positions[k]);
-        wicks[direction].append(QRectF(xc - 0.5, g.y(c.high), 1, g.y(c.low) - g.y(c.high)));
         const double yOpen = g.y(c.open);
         const double yClose = g.y(c.close);
-        const double left = xc - 0.3 * g.step;
-        bodies[direction].append(
-            QRectF(left, std::min(yOpen, yClose), width, std::max(std::abs(yOpen - yClose), 1.0)));
+        const QRectF body(narrow ? xc - 0.5 : xc - 0.3 * g.step, std::min(yOpen, yClose), width,
+                          std::max(std::abs(yOpen - yClose), 1.0));
+        const QRectF wick(xc - 0.5, g.y(c.high), 1, g.y(c.low) - g.y(c.high));
+        if (narrow) {
+            bodies[direction].append(body | wick);
+        } else {
+            wicks[direction].append(wick);
+            bodies[direction].append(body);
+        }
         if (g.volumeShown) {
             const double v = c.volume / maxVolume * H * volumeShare;
-            volumes[direction].append(QRectF(left, H - CandlePlotGeometry::volumeBase - v, width, v));
+            volumes[direction].append(QRectF(body.left(), H - CandlePlotGeometry::volumeBase - v, width, v));
         }
     }
     const std::array<const QColor *, 3> colours{&Palette::red(), &Palette::green(), &Palette::muted()};
