@@ -8,6 +8,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/HandleDrag.h"
 #include "views/theme/ui/PlainButton.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
@@ -24,9 +25,6 @@
 #include <cmath>
 
 namespace {
-
-// The least travel, in points, that makes a press on the handle a drag.
-constexpr double dragThreshold = 5;
 
 QWidget *instrumentColumn(const Instrument &instrument, QLabel *name)
 {
@@ -63,7 +61,9 @@ WatchListRow::WatchListRow(MarketViewState &state, const Instrument &instrument,
     static_cast<SymbolView *>(m_star->face())->setColour(Palette::accent());
     m_star->setToolTip(literalToolTip(QStringLiteral("移出自选")));
     m_star->setAccessibleName(QStringLiteral("移出自选"));
-    m_handle->installEventFilter(this);
+    new HandleDrag(
+        m_handle, m_content, [this](double y) { m_state.dragMoved(m_instrument.symbol, y); },
+        [this](double y) { m_state.dragEnded(m_instrument.symbol, y); });
 
     auto *face = new QWidget;
     auto *faceRow = new QHBoxLayout(face);
@@ -141,40 +141,4 @@ void WatchListRow::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new WatchListRowMenu(m_state, m_instrument, m_openWindow, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-bool WatchListRow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_handle)
-        handleDrag(event);
-    return QWidget::eventFilter(watched, event);
-}
-
-void WatchListRow::handleDrag(QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF location = m_handle->mapTo(m_content, mouse->position());
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton)
-            m_pressAt = location;
-        return;
-    }
-    if (!m_pressAt)
-        return;
-    if (type == QEvent::MouseMove) {
-        const QPointF travel = location - *m_pressAt;
-        m_dragging = m_dragging || std::hypot(travel.x(), travel.y()) >= dragThreshold;
-        if (m_dragging)
-            m_state.dragMoved(m_instrument.symbol, location.y());
-        return;
-    }
-    if (mouse->button() != Qt::LeftButton)
-        return;
-    if (m_dragging)
-        m_state.dragEnded(m_instrument.symbol, location.y());
-    m_pressAt.reset();
-    m_dragging = false;
 }

@@ -37,11 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void handleDrag(QEvent *event);
-
     MarketViewState &m_state;
     const Instrument m_instrument;
     QWidget *m_content;
@@ -52,6 +49,4 @@ private:
     QLabel *m_name;
     QuoteSummary *m_summary;
     // Where the press on the handle was, in content coordinates, and whether it became a drag.
-    std::optional<QPointF> m_pressAt;
-    bool m_dragging = false;
 };

@@ -11,6 +11,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/HandleDrag.h"
 #include "views/theme/ui/PlainButton.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/SymbolView.h"
@@ -23,13 +24,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
-
-namespace {
-
-// The least travel, in points, that makes a press on the handle a drag.
-constexpr double dragThreshold = 5;
-
-} // namespace
 
 MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites, const CatalogEntry &entry,
                                  QWidget *content, std::function<void(const QString &)> openWindow, QWidget *parent)
@@ -52,7 +46,9 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
     m_handle->setAccessibleName(MainContractTexts::handleAccessibleName(instrument));
     m_handle->setToolTip(literalToolTip(QStringLiteral("拖动调整主力品种顺序，换月后保留位置")));
     m_handle->setCursor(Qt::OpenHandCursor);
-    m_handle->installEventFilter(this);
+    new HandleDrag(
+        m_handle, m_content, [this](double y) { m_state.dragMoved(m_entry, y); },
+        [this](double y) { m_state.dragEnded(m_entry, y); });
 
     // A long name gives way and is cut; the code and the quote keep their widths.
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -124,40 +120,4 @@ void MainContractRow::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new MainContractRowMenu(m_state, m_entry, m_openWindow, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-bool MainContractRow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_handle)
-        handleDrag(event);
-    return QWidget::eventFilter(watched, event);
-}
-
-void MainContractRow::handleDrag(QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF location = m_handle->mapTo(m_content, mouse->position());
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton)
-            m_pressAt = location;
-        return;
-    }
-    if (!m_pressAt)
-        return;
-    if (type == QEvent::MouseMove) {
-        const QPointF travel = location - *m_pressAt;
-        m_dragging = m_dragging || std::hypot(travel.x(), travel.y()) >= dragThreshold;
-        if (m_dragging)
-            m_state.dragMoved(m_entry, location.y());
-        return;
-    }
-    if (mouse->button() != Qt::LeftButton)
-        return;
-    const bool dragged = std::exchange(m_dragging, false);
-    m_pressAt.reset();
-    if (dragged)
-        m_state.dragEnded(m_entry, location.y());
 }

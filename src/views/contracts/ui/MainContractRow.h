@@ -42,11 +42,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void handleDrag(QEvent *event);
-
     MainContractsState &m_state;
     const CatalogEntry m_entry;
     QWidget *m_content;
@@ -62,6 +59,4 @@ private:
     bool m_dimmed = false;
     bool m_unverified = false;
     // Where the press on the handle was, in content coordinates, and whether it became a drag.
-    std::optional<QPointF> m_pressAt;
-    bool m_dragging = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Reordering by a row's drag handle: a left press on `handle` that travels 5 px becomes a
+// drag; `moved` follows it and `ended` gets the release, both with y in `area`'s coordinates.
+// A press released before the threshold is no drag.
+class HandleDrag : public QObject
+{
+public:
+    using Step = std::function<void(double y)>;
+
+    HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_handle;
+    QWidget *m_area;
+    Step m_moved;
+    Step m_ended;
+    std::optional<QPointF> m_pressAt;
+    bool m_dragging = false;
+};
