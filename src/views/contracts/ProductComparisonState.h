@@ -45,6 +45,9 @@ public:
                            QObject *parent = nullptr);
     ~ProductComparisonState() override;
 
+    MarketStore &store() const { return m_store; }
+    CatalogStore &catalog() const { return m_catalog; }
+
     std::optional<Instrument> product() const;
     // The product letters; empty without a product or a prefix.
     QString prefix() const;
