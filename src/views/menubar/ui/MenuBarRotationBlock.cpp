@@ -123,8 +123,8 @@ void MenuBarRotationBlock::rebuildList()
         if (QWidget *old = m_list->takeWidget())
             old->deleteLater();
         m_list->setWidget(rows);
-        m_list->setFixedHeight(MenuBarPopover::rotationListHeight(favorites.size()));
     }
+    m_list->setFixedHeight(MenuBarPopover::rotationListHeight(favorites.size()));
     const QSet<QString> &excluded = m_store.menuBarExcluded();
     for (qsizetype index = 0; index < m_checkBoxes.size(); ++index) {
         const QSignalBlocker quiet(m_checkBoxes.at(index));

@@ -1,4 +1,5 @@
 #include "../../../stores/market/FakeMarketServices.h"
+#include "../../../stores/market/FakeQuoteLoader.h"
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "views/app/ui/MarketMenuBarScene.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
@@ -23,6 +24,7 @@ struct Scene
 {
     explicit Scene(bool trayAvailable = false, bool visible = true)
     {
+        quotes.holding = true;
         f.store.setMenuBarVisible(visible);
         MenuBarEnvironment environment;
         environment.openWindow = [this](const QString &id) { opened.append(id); };
@@ -30,15 +32,19 @@ struct Scene
         environment.services = fake.services();
         scene = std::make_unique<MarketMenuBarScene>(f.store, updates, environment, trayAvailable);
     }
+    // The store's loops end once it is gone.
     ~Scene()
     {
         scene.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fixture.reset();
         FakeMarketServices::settle();
     }
 
     FakeMarketServices fake;
-    MarketStoreFixture f{fake.services()};
+    FakeQuoteLoader quotes;
+    std::unique_ptr<MarketStoreFixture> fixture = std::make_unique<MarketStoreFixture>(fake.services(), quotes.loader());
+    MarketStoreFixture &f = *fixture;
     AppUpdates updates{false};
     QStringList opened;
     int quits = 0;
