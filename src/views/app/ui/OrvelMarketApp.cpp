@@ -82,7 +82,9 @@ void OrvelMarketApp::declareWindows()
     const auto openWindow = [this](const QString &id) { m_windows->open(id); };
     const auto catalog = [this]() -> CatalogStore & { return this->catalog(); };
     m_commands = std::make_unique<AppCommands>(store, *m_updates, catalog, openWindow);
-    m_menuBar = std::make_unique<MarketMenuBarScene>(store, *m_updates);
+    MenuBarEnvironment menuBar;
+    menuBar.openWindow = openWindow;
+    m_menuBar = std::make_unique<MarketMenuBarScene>(store, *m_updates, menuBar);
 
     const AppEnvironment environment{catalog, m_mainContracts.get(), m_updates.get(), openWindow};
     const QHash<QString, WindowRegistry::Factory> contents{
