@@ -23,7 +23,8 @@ QStringView futuresCode(const QString &symbol)
 
 bool isFuturesSymbol(const QString &symbol)
 {
-    return symbol.startsWith(QLatin1StringView("nf_"));
+    // Tried on every catalog row: three characters compared in place.
+    return symbol.size() >= 3 && symbol[0] == u'n' && symbol[1] == u'f' && symbol[2] == u'_';
 }
 
 // A row of the product: a futures symbol with a delivery or continuous code of these letters.
@@ -32,6 +33,9 @@ bool belongsTo(const CatalogEntry &row, const QString &product)
     if (!isFuturesSymbol(row.instrument.symbol))
         return false;
     const QStringView code = futuresCode(row.instrument.symbol);
+    // Cheap and necessary for a prefix equal to the product's: other products stop here.
+    if (!code.startsWith(product))
+        return false;
     if (!MainContractResolver::isDeliveryCode(code) && !isContinuousCode(code))
         return false;
     return MainContractResolver::prefix(code) == product;
