@@ -9,6 +9,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -59,16 +60,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     : QWidget(parent), m_catalog(catalog), m_store(store), m_mainContracts(mainContracts),
       m_openWindow(std::move(openWindow)), m_favorites(store.favorites())
 {
-    setFont(TerminalTypography::body());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::Base, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::Button, Palette::bg());
-    colours.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true, .buttonsOnBackground = true});
 
     auto *title = new QWidget;
     title->setFixedHeight(44);

@@ -9,6 +9,7 @@
 #include "views/browse/ui/SearchOutsideClickDismiss.h"
 #include "views/browse/ui/WindowKeyMonitor.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/SymbolView.h"
@@ -47,14 +48,7 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("快速搜索"));
     setFixedSize(640, 460);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::Base, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true});
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);

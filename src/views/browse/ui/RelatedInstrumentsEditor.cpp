@@ -8,6 +8,7 @@
 #include "views/browse/ui/MainContractBadge.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/SymbolView.h"
@@ -116,13 +117,7 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("关联标的"));
     setFixedSize(760, 520);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this, {.whiteFieldText = true});
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
