@@ -11,6 +11,7 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -104,6 +105,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     showCounts();
     showFilter();
     showFooter();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 CatalogView::~CatalogView() = default;
@@ -324,23 +326,10 @@ QWidget *CatalogView::footer()
     return footer;
 }
 
-void CatalogView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
-
 QCoro::Task<void> CatalogView::start(CancelToken token)
 {
     m_field->setFocus();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
 }
 
 // The search bar's bottom line is the accent while the field has the focus.

@@ -11,6 +11,7 @@
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -215,28 +216,16 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     showLinks();
     showResults();
     showCatalogState();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 RelatedInstrumentsEditor::~RelatedInstrumentsEditor() = default;
-
-void RelatedInstrumentsEditor::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
 
 QCoro::Task<void> RelatedInstrumentsEditor::start(CancelToken token)
 {
     m_search->setFocus();
     updateResults();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
     if (!token.isCancelled())
         updateResults();
 }
