@@ -10,7 +10,9 @@
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/BusySpinner.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -51,16 +53,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     : QWidget(parent), m_catalog(catalog), m_store(store), m_mainContracts(mainContracts),
       m_openWindow(std::move(openWindow)), m_favorites(store.favorites())
 {
-    setFont(TerminalTypography::body());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::Base, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::Button, Palette::bg());
-    colours.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true, .buttonsOnBackground = true});
 
     auto *title = new QWidget;
     title->setFixedHeight(44);
@@ -104,6 +97,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     showCounts();
     showFilter();
     showFooter();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 CatalogView::~CatalogView() = default;
@@ -324,23 +318,10 @@ QWidget *CatalogView::footer()
     return footer;
 }
 
-void CatalogView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
-
 QCoro::Task<void> CatalogView::start(CancelToken token)
 {
     m_field->setFocus();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
 }
 
 // The search bar's bottom line is the accent while the field has the focus.

@@ -15,6 +15,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/BusySpinner.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -58,11 +59,7 @@ ProductComparisonView::ProductComparisonView(MarketStore &store, CatalogStore &c
       m_periods(new MarketMonitorPeriods(store, this)),
       m_favorites(new MarketFavorites(store, this))
 {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
+    setUpDarkSheet(*this, {.font = std::nullopt});
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "views/menubar/ui/MenuBarSymbolPicker.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/RetireWidget.h"
@@ -61,12 +62,7 @@ MenuBarMarketView::MenuBarMarketView(MarketStore &store, AppUpdates &updates, Me
       m_picker(new MenuBarSymbolPicker(store))
 {
     setFixedWidth(popupWidth);
-    setFont(TerminalTypography::body());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
+    setUpDarkSheet(*this);
 
     m_header->setContentsMargins(0, 0, 0, 0);
     m_header->addWidget(m_title, 1);
