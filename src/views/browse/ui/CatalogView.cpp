@@ -9,6 +9,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/BusySpinner.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -29,15 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QProgressBar *spinner(int width)
-{
-    auto *bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(width, 4);
-    return bar;
-}
 
 void fill(QWidget &widget, const QColor &colour)
 {
@@ -256,7 +248,7 @@ QWidget *CatalogView::mainColumn()
     auto *overlayStack = new QVBoxLayout(m_overlay);
     overlayStack->setContentsMargins(24, 24, 24, 24);
     overlayStack->setSpacing(12);
-    m_overlaySpinner = spinner(60);
+    m_overlaySpinner = busySpinner(60);
     overlayStack->addWidget(m_overlaySpinner, 0, Qt::AlignHCenter);
     m_overlayText = plainLabel(QString(), std::nullopt, Palette::muted());
     overlayStack->addWidget(m_overlayText, 0, Qt::AlignHCenter);
@@ -302,7 +294,7 @@ QWidget *CatalogView::footer()
 
     auto *status = new QHBoxLayout;
     status->setSpacing(6);
-    m_statusSpinner = spinner(40);
+    m_statusSpinner = busySpinner(40);
     status->addWidget(m_statusSpinner);
     m_warning = new SymbolView(Symbol::exclamationmarkTriangle, QSize(12, 12), 10);
     m_warning->setColour(Palette::orange());
