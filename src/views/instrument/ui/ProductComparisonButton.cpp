@@ -1,5 +1,6 @@
 #include "views/instrument/ui/ProductComparisonButton.h"
 
+#include "market/theme/Palette.h"
 #include "stores/contracts/ProductContracts.h"
 #include "stores/market/MarketStore.h"
 #include "views/theme/LiteralText.h"
@@ -10,6 +11,7 @@ ProductComparisonButton::ProductComparisonButton(MarketStore &store, const Instr
     : TerminalButton(new TerminalControlLabel, parent)
 {
     label()->setIcon(Symbol::rectangleSplit3x1);
+    label()->setForeground(Palette::accent());
     if (!compact)
         label()->setTitle(QStringLiteral("同品种对比"));
     setToolTip(QStringLiteral("在独立窗口比较该品种的全部月份合约"));

@@ -15,7 +15,8 @@ TerminalControlLabel::TerminalControlLabel(QWidget *parent)
     : QWidget(parent),
       m_icon(new SymbolView(Symbol::star, QSize(14, 14), 12, this)),
       m_title(new QLabel(this)),
-      m_keys(new ShortcutHint(QString(), this))
+      m_keys(new ShortcutHint(QString(), this)),
+      m_foreground(white(0.85))
 {
     setFont(TerminalTypography::control());
     m_title->setTextFormat(Qt::PlainText);
@@ -63,6 +64,12 @@ void TerminalControlLabel::setActive(bool active)
     update();
 }
 
+void TerminalControlLabel::setForeground(const QColor &colour)
+{
+    m_foreground = colour;
+    applyColour();
+}
+
 std::optional<QString> TerminalControlLabel::title() const
 {
     return m_title->isHidden() ? std::nullopt : std::optional(m_title->text());
@@ -85,7 +92,7 @@ QSize TerminalControlLabel::minimumSizeHint() const
 
 void TerminalControlLabel::applyColour()
 {
-    const QColor colour = m_active ? Palette::accent() : white(0.85);
+    const QColor colour = m_active ? Palette::accent() : m_foreground;
     m_icon->setColour(colour);
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -22,6 +22,7 @@ public:
     void setIcon(std::optional<Symbol> icon);
     void setKeys(const std::optional<QString> &keys);
     void setActive(bool active);
+    void setForeground(const QColor &colour);
 
     std::optional<QString> title() const;
     std::optional<Symbol> icon() const;
@@ -40,4 +41,5 @@ private:
     QLabel *m_title;
     ShortcutHint *m_keys;
     bool m_active = false;
+    QColor m_foreground;
 };

@@ -1,5 +1,6 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "ShownToolTip.h"
+#include "market/theme/Palette.h"
 #include "views/instrument/ui/ProductComparisonButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 
@@ -36,6 +37,20 @@ struct Header
     QStringList opened;
     MarketStore::OptionalInstrument comparedWhenOpened;
 };
+
+bool drawsInAccent(QWidget &button)
+{
+    const QImage face = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor accent = Palette::accent();
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                    + std::abs(c.blue() - accent.blue()) < 12)
+                return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -82,6 +97,7 @@ private slots:
         QCOMPARE(h.button->label()->icon(), std::optional(Symbol::rectangleSplit3x1));
         QCOMPARE(h.button->accessibleName(), QStringLiteral("同品种对比 RB2510"));
         QCOMPARE(shownToolTip(*h.button), QStringLiteral("在独立窗口比较该品种的全部月份合约"));
+        QVERIFY2(drawsInAccent(*h.button), "the face is drawn in the accent colour");
 
         QTest::mouseClick(h.button, Qt::LeftButton, {}, QPoint(h.button->width() - 2, 1));
         QCOMPARE(h.opened, QStringList{"product-contracts"});
