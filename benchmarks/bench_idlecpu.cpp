@@ -1,7 +1,9 @@
 #include "QtBenchmarkMain.h"
 #include "RecordedMarketService.h"
 #include "platform/SettingsStore.h"
+#include "stores/market/MarketStore.h"
 #include "views/app/AppStores.h"
+#include "views/app/ui/MarketMenuBarScene.h"
 #include "views/app/ui/OrvelMarketApp.h"
 #include "views/theme/TerminalPalette.h"
 
@@ -57,9 +59,40 @@ void idleCpu(benchmark::State &state)
     }
 }
 
+// The tray popup open for 30 s on an A-share, its intraday chart reloading every second, no
+// main window.
+void popupCpu(benchmark::State &state)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(terminalPalette());
+    RecordedMarketService service(QStringLiteral(TEST_DATA_DIR "/menubar"));
+    DeploymentConfig::setShared(service.deployment());
+    auto preferences = SettingsStore::inMemory();
+    StandardAppStores stores(*preferences);
+    OrvelMarketApp app(*preferences, stores.factories());
+    MarketStore &store = app.storeOwner().store();
+    store.setMenuBarRotates(false);
+    store.setMenuBarSymbol(QStringLiteral("sh600519"));
+    app.menuBar().togglePanel();
+    runFor(3000);
+    for (auto _ : state) {
+        const qsizetype requests = service.service().requests().size();
+        const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(30000);
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_per_wall"] = (cpuSeconds() - cpu) / seconds;
+        state.counters["requests"] = double(service.service().requests().size() - requests);
+    }
+    app.menuBar().togglePanel();
+}
+
 } // namespace
 
 BENCHMARK(idleCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(popupCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -14,10 +14,28 @@ namespace {
 
 enum class Kind { overseasFutures, usIndex, usStock, hkStock, shareIndex, etf, domesticFutures, other };
 
-bool startsWithAny(const QString &symbol, std::initializer_list<const char16_t *> prefixes)
+// A plain comparison of a few characters: every search over the catalog asks each row's kind,
+// and the library's general one (length scan, case switch, call) cost most of that.
+bool startsWith(const QString &symbol, QStringView prefix)
 {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](const char16_t *p) { return symbol.startsWith(QStringView(p)); });
+    return symbol.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), symbol.cbegin());
+}
+
+bool startsWithAny(const QString &symbol, std::initializer_list<QStringView> prefixes)
+{
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](QStringView p) { return startsWith(symbol, p); });
+}
+
+// Upper case; ASCII text, as every symbol is, without the library's Unicode tables, which cost
+// most of a display code made for each catalog row a search meets.
+QString upper(QString text)
+{
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toUpper();
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
 }
 
 bool isUSIndexSymbol(const QString &symbol)
@@ -29,11 +47,11 @@ bool isUSIndexSymbol(const QString &symbol)
 
 Kind kindOf(const QString &symbol)
 {
-    if (symbol.startsWith(u"hf_"))
+    if (startsWith(symbol, u"hf_"))
         return Kind::overseasFutures;
     if (isUSIndexSymbol(symbol))
         return Kind::usIndex;
-    if (symbol.startsWith(u"gb_"))
+    if (startsWith(symbol, u"gb_"))
         return Kind::usStock;
     if (startsWithAny(symbol, {u"rt_hk", u"hk"}))
         return Kind::hkStock;
@@ -41,7 +59,7 @@ Kind kindOf(const QString &symbol)
         return Kind::shareIndex;
     if (startsWithAny(symbol, {u"sh51", u"sh52", u"sh53", u"sh55", u"sh56", u"sh58", u"sz15"}))
         return Kind::etf;
-    if (symbol.startsWith(u"nf_"))
+    if (startsWith(symbol, u"nf_"))
         return Kind::domesticFutures;
     return Kind::other;
 }
@@ -72,13 +90,13 @@ QString Instrument::code() const
     case Kind::overseasFutures:
     case Kind::domesticFutures: return symbol.sliced(3);
     case Kind::usIndex:
-    case Kind::usStock: return symbol.sliced(3).replace(u'$', u'.').toUpper();
+    case Kind::usStock: return upper(symbol.sliced(3).replace(u'$', u'.'));
     case Kind::hkStock: return QStringLiteral("HK") + hkCode();
     case Kind::shareIndex:
     case Kind::etf:
-    case Kind::other: return symbol.toUpper();
+    case Kind::other: return upper(symbol);
     }
-    return symbol.toUpper();
+    return upper(symbol);
 }
 
 int Instrument::priceDecimals() const

@@ -3,7 +3,7 @@
 #include "sources/candles/MinuteCandleRepair.h"
 
 bool MinuteRepairSchedule::shouldAttempt(const QList<Candle> &source, const Instrument &instrument, Period period,
-                                         const std::optional<Quote> &quote, const QDateTime &now)
+                                         const std::optional<Quote> &quote, SteadyTime now)
 {
     if (!instrument.symbol.startsWith(u"nf_") || !quote || quote->symbol != instrument.symbol)
         return false;
@@ -16,7 +16,7 @@ bool MinuteRepairSchedule::shouldAttempt(const QList<Candle> &source, const Inst
     const QString candidate = instrument.symbol + u':' + Periods::rawValue(period) + u':' + *end;
 
     if (candidate == key) {
-        if (lastAttempt.msecsTo(now) < 5000)
+        if (now - lastAttempt < std::chrono::seconds(5))
             return false;
         // A flat bar is already there; the same quote would rebuild it the same way.
         if (stamp == lastQuoteStamp && !source.isEmpty() && source.last().time == *end)

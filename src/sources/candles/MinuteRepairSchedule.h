@@ -4,11 +4,10 @@
 #include "market/quotes/Quote.h"
 #include "market/series/Candle.h"
 #include "market/series/Period.h"
+#include "platform/Clock.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QTimeZone>
 #include <optional>
 
 // One chart's throttle of reloads with one-minute candles for the five-minute futures repair.
@@ -18,11 +17,12 @@ struct MinuteRepairSchedule
 {
     // Symbol, period raw value and bar end of the last attempt, joined by ":".
     QString key;
-    QDateTime lastAttempt{QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()};
+    // On the steady clock: setting the wall clock neither holds back nor hurries a retry.
+    SteadyTime lastAttempt;
     // chartStamp of the quote at the last attempt.
     QString lastQuoteStamp;
 
     // True when a repair load should be made now; the attempt is then recorded.
     bool shouldAttempt(const QList<Candle> &source, const Instrument &instrument, Period period,
-                       const std::optional<Quote> &quote, const QDateTime &now);
+                       const std::optional<Quote> &quote, SteadyTime now);
 };

@@ -4,6 +4,7 @@
 #include "platform/LatinForm.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace CatalogSearch {
 
@@ -44,6 +45,27 @@ QStringList nameAliases(const QString &name, QStringView digits)
             aliases.append(QString(stem).append(digits.last(k)));
     }
     return aliases;
+}
+
+bool ascii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QChar foldedAscii(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+}
+
+// Case-insensitive containment, by a plain loop when both texts are ASCII (symbols and codes
+// are): the library's general search folds every character through its tables.
+bool containsFolded(QStringView text, QStringView token)
+{
+    if (!ascii(text) || !ascii(token))
+        return text.contains(token, Qt::CaseInsensitive);
+    const auto same = [](QChar a, QChar b) { return foldedAscii(a) == foldedAscii(b); };
+    return std::search(text.cbegin(), text.cend(), token.cbegin(), token.cend(), same) != text.cend()
+        || token.isEmpty();
 }
 
 } // namespace
@@ -88,12 +110,19 @@ bool plainPartsContain(const CatalogEntry &entry, const QStringList &tokens)
 {
     const Instrument &instrument = entry.instrument;
     const QString code = instrument.code();
-    const QStringList months = deliveryCodeAliases(entry);
     const QString english = entry.englishName.value_or(QString());
+    // Every month code ends in a digit: most tokens need none made, over every row a search
+    // meets before its keys are in.
+    std::optional<QStringList> months;
     return std::all_of(tokens.cbegin(), tokens.cend(), [&](const QString &token) {
-        return instrument.symbol.contains(token, Qt::CaseInsensitive) || code.contains(token, Qt::CaseInsensitive)
-            || instrument.name.contains(token, Qt::CaseInsensitive) || english.contains(token, Qt::CaseInsensitive)
-            || months.contains(token);
+        if (containsFolded(instrument.symbol, token) || containsFolded(code, token)
+            || containsFolded(instrument.name, token) || containsFolded(english, token))
+            return true;
+        if (token.isEmpty() || !token.back().isNumber())
+            return false;
+        if (!months)
+            months = deliveryCodeAliases(entry);
+        return months->contains(token);
     });
 }
 

@@ -18,6 +18,13 @@ namespace ProductContracts {
 // continuous code such as SC0); none for anything else, lower-case codes included.
 std::optional<QString> prefix(const Instrument &instrument);
 
+// The month contracts of the source's product whose delivery month is not before the month
+// of `asOfDay` ("yyyy-MM-dd"), in delivery order, then by symbol; of two rows with one symbol
+// the later wins. A delivery-code source always gets a row: its own, else one built with the
+// market of the product's first row ("国内期货" without one) and the kind "月份合约". Empty
+// without a product or for an unreadable day.
+QList<CatalogEntry> entries(const Instrument &source, const QList<CatalogEntry> &rows, QStringView asOfDay);
+
 struct Directory
 {
     CatalogJob job;

@@ -128,7 +128,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
         co_return;
     }
 
-    m_minuteRepairSchedule.shouldAttempt(history->current, *instrument, m_period, quote(), m_services.clock());
+    m_minuteRepairSchedule.shouldAttempt(history->current, *instrument, m_period, quote(), m_services.steadyClock());
     std::optional<ContractHistoryData> supplemented;
     try {
         supplemented = co_await m_services.supplement(std::move(*history), *instrument, m_period, quote(), scope.token());
@@ -178,7 +178,7 @@ QCoro::Task<void> MarketStore::refreshMinuteCandle(CancelToken token)
     if (!instrument || !m_historyData)
         co_return;
     if (m_minuteRepairSchedule.shouldAttempt(m_historyData->current, *instrument, m_period, quote(),
-                                             m_services.clock()))
+                                             m_services.steadyClock()))
         co_await loadChart(token);
 }
 

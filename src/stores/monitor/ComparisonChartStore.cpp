@@ -139,7 +139,7 @@ QCoro::Task<void> ComparisonChartStore::refreshMinuteCandle(std::optional<Quote>
     if (m_services.steadyClock() < m_retryAt || m_intradayMode || !m_historyData)
         co_return;
     if (m_minuteRepairSchedule.shouldAttempt(m_historyData->current, m_instrument, m_period, quote,
-                                             m_services.clock()))
+                                             m_services.steadyClock()))
         co_await load(std::move(quote), StockAdjustmentMode::forward, std::move(token));
 }
 
@@ -201,7 +201,7 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
         m_intradayMerge.merge(*series, m_instrument);
     } else {
         // Records the attempt, so that refreshMinuteCandle() does not repair this bar again at once.
-        m_minuteRepairSchedule.shouldAttempt(history->current, m_instrument, period, quote, m_services.clock());
+        m_minuteRepairSchedule.shouldAttempt(history->current, m_instrument, period, quote, m_services.steadyClock());
         std::optional<ContractHistoryData> supplemented;
         try {
             supplemented = co_await m_services.supplement(std::move(*history), m_instrument, period, quote,

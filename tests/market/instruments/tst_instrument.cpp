@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("lower-case main contract") << "nf_au0" << "期货合约" << "au0" << 2 << "" << "f_au0"
                                                   << QStringList{"future"};
         QTest::newRow("unknown") << "xyz" << "证券行情" << "XYZ" << 2 << "" << "xyz" << QStringList{"adjust"};
+        // Outside ASCII the code takes the full Unicode upper case: ß becomes SS.
+        QTest::newRow("non-ASCII") << QStringLiteral("xyzß") << "证券行情" << "XYZSS" << 2 << ""
+                                   << QStringLiteral("xyzß") << QStringList{"adjust"};
+        QTest::newRow("short prefix") << "h" << "证券行情" << "H" << 2 << "" << "h" << QStringList{"adjust"};
     }
 
     void derivedProperties()

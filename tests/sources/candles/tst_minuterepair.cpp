@@ -20,6 +20,11 @@ Quote quote(const QString &symbol, const QString &stamp)
 
 const QString rb = QStringLiteral("nf_RB2410");
 
+using namespace std::chrono_literals;
+
+// A steady instant some way into the clock's life.
+const SteadyTime t0 = SteadyTime(100h);
+
 // A history whose newest bar ends at 10:00.
 const QList<Candle> &beforeTen()
 {
@@ -164,7 +169,6 @@ private slots:
     void missingBarRetriedEveryFiveSeconds()
     {
         MinuteRepairSchedule schedule;
-        const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'715'047'400, QTimeZone::utc());
         const Instrument instrument{rb, "螺纹钢"};
         const Quote q = quote(rb, "2024-05-07 10:03:20");
         QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0));
@@ -172,47 +176,45 @@ private slots:
         QCOMPARE(schedule.lastQuoteStamp, q.stamp);
 
         QVERIFY(!schedule.shouldAttempt(beforeTen(), instrument, Period::five, quote(rb, "2024-05-07 10:03:24"),
-                                        t0.addMSecs(4999)));
-        QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0.addSecs(5)));
-        QCOMPARE(schedule.lastAttempt, t0.addSecs(5));
-        QVERIFY(!schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0.addSecs(7)));
-        QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0.addSecs(10)));
+                                        t0 + 4999ms));
+        QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0 + 5s));
+        QCOMPARE(schedule.lastAttempt, t0 + 5s);
+        QVERIFY(!schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0 + 7s));
+        QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, q, t0 + 10s));
     }
 
     void flatBarRetriedOnlyForANewQuote()
     {
         MinuteRepairSchedule schedule;
-        const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'715'047'400, QTimeZone::utc());
         const Instrument instrument{rb, "螺纹钢"};
         const QList<Candle> flat{bar("2024-05-07 10:05:00", 3500, 3500, 3500, 3500, 120)};
         const Quote q = quote(rb, "2024-05-07 10:03:20");
         QVERIFY(schedule.shouldAttempt(flat, instrument, Period::five, q, t0));
-        QVERIFY(!schedule.shouldAttempt(flat, instrument, Period::five, q, t0.addSecs(5)));
-        QVERIFY(!schedule.shouldAttempt(flat, instrument, Period::five, q, t0.addSecs(3600)));
+        QVERIFY(!schedule.shouldAttempt(flat, instrument, Period::five, q, t0 + 5s));
+        QVERIFY(!schedule.shouldAttempt(flat, instrument, Period::five, q, t0 + 3600s));
         const Quote newer = quote(rb, "2024-05-07 10:03:40");
-        QVERIFY(schedule.shouldAttempt(flat, instrument, Period::five, newer, t0.addSecs(3601)));
+        QVERIFY(schedule.shouldAttempt(flat, instrument, Period::five, newer, t0 + 3601s));
         // A new quote alone does not lift the 5 s pause.
         QVERIFY(!schedule.shouldAttempt(flat, instrument, Period::five, quote(rb, "2024-05-07 10:03:41"),
-                                        t0.addSecs(3602)));
+                                        t0 + 3602s));
     }
 
     void newKeyTriedAtOnce()
     {
         MinuteRepairSchedule schedule;
-        const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'715'047'400, QTimeZone::utc());
         const Instrument instrument{rb, "螺纹钢"};
         QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, quote(rb, "2024-05-07 10:03:20"), t0));
         QVERIFY(schedule.shouldAttempt(beforeTen(), instrument, Period::five, quote(rb, "2024-05-07 10:05:01"),
-                                       t0.addSecs(1)));
+                                       t0 + 1s));
         QCOMPARE(schedule.key, QString("nf_RB2410:5 分:2024-05-07 10:10:00"));
         const QString au = QStringLiteral("nf_AU2412");
         QVERIFY(schedule.shouldAttempt(beforeTen(), Instrument{au, "黄金"}, Period::five,
-                                       quote(au, "2024-05-07 10:05:02"), t0.addSecs(2)));
+                                       quote(au, "2024-05-07 10:05:02"), t0 + 2s));
         QCOMPARE(schedule.key, QString("nf_AU2412:5 分:2024-05-07 10:10:00"));
 
         // Only five-minute bars are ever repaired, so another period is no new key but a refusal.
         QVERIFY(!schedule.shouldAttempt(beforeTen(), Instrument{au, "黄金"}, Period::fifteen,
-                                        quote(au, "2024-05-07 10:05:03"), t0.addSecs(3)));
+                                        quote(au, "2024-05-07 10:05:03"), t0 + 3s));
         QCOMPARE(schedule.key, QString("nf_AU2412:5 分:2024-05-07 10:10:00"));
     }
 
@@ -242,7 +244,7 @@ private slots:
         const std::optional<Quote> q =
             quoteSymbol.isEmpty() ? std::nullopt : std::optional(quote(quoteSymbol, "2024-05-07 10:03:20"));
         MinuteRepairSchedule schedule;
-        QVERIFY(!schedule.shouldAttempt(source, Instrument{symbol, symbol}, period, q, QDateTime::currentDateTimeUtc()));
+        QVERIFY(!schedule.shouldAttempt(source, Instrument{symbol, symbol}, period, q, t0));
         const MinuteRepairSchedule fresh;
         QCOMPARE(schedule.key, fresh.key);
         QCOMPARE(schedule.lastAttempt, fresh.lastAttempt);

@@ -19,6 +19,27 @@ CatalogJob job(const QString &node, bool future = true)
 
 const Instrument rebar{QStringLiteral("nf_RB2510"), QStringLiteral("螺纹钢2510")};
 
+// "symbol" or "symbol|market|kind|name"; the missing fields default to those of row().
+CatalogEntry described(const QString &text)
+{
+    const QStringList parts = text.split(u'|');
+    CatalogEntry entry = row(parts[0]);
+    if (parts.size() > 1) {
+        entry.market = parts[1];
+        entry.kind = parts[2];
+        entry.instrument.name = parts[3];
+    }
+    return entry;
+}
+
+QStringList described(const QList<CatalogEntry> &entries)
+{
+    QStringList texts;
+    for (const CatalogEntry &entry : entries)
+        texts.append(entry.instrument.symbol + u'|' + entry.market + u'|' + entry.kind + u'|' + entry.instrument.name);
+    return texts;
+}
+
 } // namespace
 
 class ProductContractsTest : public QObject
@@ -47,6 +68,61 @@ private slots:
         const auto found = ProductContracts::prefix(Instrument{symbol, symbol});
         QCOMPARE(found.value_or(QString()), prefix);
         QCOMPARE(found.has_value(), !prefix.isEmpty());
+    }
+
+    void entries_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QStringList>("expected");
+        const auto full = [](const QString &symbol) { return symbol + QStringLiteral("|上期所|期货合约|") + symbol; };
+        QTest::newRow("past months dropped, current month kept")
+            << "nf_RB0" << QStringList{"nf_RB2701", "nf_RB2611", "nf_RB2612", "nf_RB2609", "nf_RB0"} << "2026-12-15"
+            << QStringList{full("nf_RB2612"), full("nf_RB2701")};
+        QTest::newRow("continuous source never listed")
+            << "nf_SC0" << QStringList{"nf_SC0", "nf_SC2703", "nf_SC2701", "nf_CU2701"} << "2026-12-15"
+            << QStringList{full("nf_SC2701"), full("nf_SC2703")};
+        QTest::newRow("delivery source without rows of its product")
+            << "nf_RB2510" << QStringList{"nf_CU2512", "sh600000"} << "2025-06-02"
+            << QStringList{"nf_RB2510|国内期货|月份合约|nf_RB2510"};
+        QTest::newRow("built source row takes the first product row's market")
+            << "nf_RB2510" << QStringList{"nf_CU2701|大商所|期货合约|铜", "nf_RB0|能源中心|主力连续|螺纹连续", "nf_RB2701"}
+            << "2026-12-15" << QStringList{"nf_RB2510|能源中心|月份合约|nf_RB2510", full("nf_RB2701")};
+        QTest::newRow("a passed source is listed once, built, first")
+            << "nf_RB2510" << QStringList{"nf_RB2701", "nf_RB2510|上期所|期货合约|旧行", "nf_RB2612"} << "2026-12-15"
+            << QStringList{"nf_RB2510|上期所|月份合约|nf_RB2510", full("nf_RB2612"), full("nf_RB2701")};
+        QTest::newRow("a listed source stays as the catalog has it")
+            << "nf_RB2701" << QStringList{"nf_RB2701|上期所|期货合约|螺纹钢2701"} << "2026-12-15"
+            << QStringList{"nf_RB2701|上期所|期货合约|螺纹钢2701"};
+        QTest::newRow("the later of one symbol wins")
+            << "nf_RB0" << QStringList{"nf_RB2701|上期所|期货合约|前", "nf_RB2612", "nf_RB2701|大商所|月份合约|后"}
+            << "2026-12-15" << QStringList{full("nf_RB2612"), "nf_RB2701|大商所|月份合约|后"};
+        QTest::newRow("letters that only begin alike")
+            << "nf_RB0" << QStringList{"nf_R2701", "nf_RBX2701", "nf_rb2701", "nf_RB2701"} << "2026-12-15"
+            << QStringList{full("nf_RB2701")};
+        QTest::newRow("three-digit codes by their month")
+            << "nf_SR0" << QStringList{"nf_SR2603", "nf_SR601", "nf_SR2512"} << "2025-12-15"
+            << QStringList{full("nf_SR2512"), full("nf_SR601"), full("nf_SR2603")};
+        QTest::newRow("empty catalog, continuous source") << "nf_RB0" << QStringList{} << "2026-12-15" << QStringList{};
+        QTest::newRow("empty catalog, delivery source")
+            << "nf_RB2701" << QStringList{} << "2026-12-15" << QStringList{"nf_RB2701|国内期货|月份合约|nf_RB2701"};
+        QTest::newRow("lower-case source") << "nf_rb2701" << QStringList{"nf_rb2701", "nf_RB2701"} << "2026-12-15"
+                                           << QStringList{};
+        QTest::newRow("unreadable day") << "nf_RB2701" << QStringList{"nf_RB2701"} << "day 15" << QStringList{};
+        QTest::newRow("empty day") << "nf_RB2701" << QStringList{"nf_RB2701"} << "" << QStringList{};
+    }
+
+    void entries()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, day);
+        QFETCH(QStringList, expected);
+        QList<CatalogEntry> catalog;
+        for (const QString &text : rows)
+            catalog.append(described(text));
+        QCOMPARE(described(ProductContracts::entries(Instrument{source, source}, catalog, day)), expected);
     }
 
     void loadTriesFuturesJobsPreferredFirstAndSkipsFailures()

@@ -131,6 +131,14 @@ struct StoreFixture
 const IntradaySeries morning = dayOf(QStringLiteral("2024-05-08"),
                                      {minuteAt("09:30", 10), minuteAt("09:31", 10.2), minuteAt("09:32", 10.1)});
 
+// The wall clock set during a wait, as the user or NTP would (the fixture's clock reads 2024-05-08 10:00).
+void wallClockSettings()
+{
+    QTest::addColumn<QString>("wallClock");
+    QTest::newRow("set back an hour") << "2024-05-08 09:00:00";
+    QTest::newRow("set on a day") << "2024-05-09 10:00:00";
+}
+
 } // namespace
 
 class TestComparisonChartStore : public QObject
@@ -427,12 +435,7 @@ private slots:
         QVERIFY(f.loadHistory(dailyBars(1)));
     }
 
-    void theWaitIgnoresTheWallClockBeingSet_data()
-    {
-        QTest::addColumn<QString>("wallClock");
-        QTest::newRow("set back an hour") << "2024-05-08 09:00:00";
-        QTest::newRow("set on a day") << "2024-05-09 10:00:00";
-    }
+    void theWaitIgnoresTheWallClockBeingSet_data() { wallClockSettings(); }
 
     void theWaitIgnoresTheWallClockBeingSet()
     {
@@ -633,6 +636,26 @@ private slots:
         f.fakes.advance(4.9);
         awaited(f.store.refreshMinuteCandle(due));
         QCOMPARE(f.fakes.historyCalls.size(), 3);
+    }
+
+    void minuteRepairPauseIgnoresTheWallClockBeingSet_data() { wallClockSettings(); }
+
+    void minuteRepairPauseIgnoresTheWallClockBeingSet()
+    {
+        QFETCH(QString, wallClock);
+        StoreFixture f(rebar, MonitorChartPreference{QStringLiteral("5 分"), false});
+        const Quote due = tick(rebar, "2024-05-07 10:36:00", 3601);
+        QVERIFY(f.loadHistory(fiveMinuteBars(), due, StockAdjustmentMode::none));
+        f.fakes.setNow(wallClock);
+        f.fakes.advance(4.9);
+        auto early = capture(f.store.refreshMinuteCandle(due));
+        QCOMPARE(f.fakes.historyCalls.size(), 1);
+
+        f.fakes.advance(0.1);
+        auto repair = capture(f.store.refreshMinuteCandle(due));
+        QCOMPARE(f.fakes.historyCalls.size(), 2);
+        f.fakes.historyCalls.last().reply->resume(fiveMinuteBars());
+        awaited(repair);
     }
 
     void applyAssignsOnlyOnADifference_data()

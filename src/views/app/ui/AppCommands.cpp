@@ -27,11 +27,13 @@ AppCommands::AppCommands(MarketStore &store, AppUpdates &updates, std::function<
     : QObject(parent), m_store(store), m_updates(updates), m_catalog(std::move(catalog)),
       m_mainContracts(command(QStringLiteral("期货主力合约"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this)),
       m_refreshQuotes(command(QStringLiteral("刷新行情"), QKeySequence(Qt::CTRL | Qt::Key_R), this)),
-      m_refreshCatalog(command(QStringLiteral("更新共享品种目录"), {}, this))
+      m_refreshCatalog(command(QStringLiteral("更新共享品种目录"), {}, this)),
+      m_monitorSettings(command(QStringLiteral("整组看盘…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this))
 {
-    connect(m_mainContracts, &QAction::triggered, this, [openWindow = std::move(openWindow)] {
-        openWindow(QStringLiteral("main-contracts"));
-    });
+    connect(m_mainContracts, &QAction::triggered, this, [openWindow] { openWindow(QStringLiteral("main-contracts")); });
+    m_monitorSettings->setToolTip(QStringLiteral("整组看盘设置 · Ctrl+,"));
+    connect(m_monitorSettings, &QAction::triggered, this,
+            [openWindow = std::move(openWindow)] { openWindow(QStringLiteral("monitor-settings")); });
     // Each press runs its own steps in order; the store skips a refresh while one runs.
     connect(m_refreshQuotes, &QAction::triggered, this,
             [this] { static_cast<void>(refreshEverything(m_store, m_lifetime.token())); });
@@ -43,14 +45,14 @@ AppCommands::~AppCommands() = default;
 
 void AppCommands::addTo(QWidget *window) const
 {
-    window->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog});
+    window->addActions({m_mainContracts, m_refreshQuotes, m_refreshCatalog, m_monitorSettings});
 }
 
 QMenuBar *AppCommands::makeMenuBar(QWidget *parent) const
 {
     auto *bar = new QMenuBar(parent);
     QMenu *application = bar->addMenu(AppChannel::name());
-    application->addMenu(new MarketSettingsMenu(m_store, m_updates, application));
+    application->addMenu(new MarketSettingsMenu(m_store, m_updates, m_monitorSettings, AppChannel::isDevelopment(), application));
     application->addSeparator();
     AppUpdates &updates = m_updates;
     connect(application->addAction(QStringLiteral("分享下载链接")), &QAction::triggered, &updates,

@@ -26,6 +26,8 @@ public:
     QAction *mainContracts() const { return m_mainContracts; }
     QAction *refreshQuotes() const { return m_refreshQuotes; }
     QAction *refreshCatalog() const { return m_refreshCatalog; }
+    // "整组看盘…": opens the monitor settings; the settings menu holds it.
+    QAction *monitorSettings() const { return m_monitorSettings; }
 
     // Makes the shortcuts work while `window` is active.
     void addTo(QWidget *window) const;
@@ -43,5 +45,6 @@ private:
     QAction *m_mainContracts;
     QAction *m_refreshQuotes;
     QAction *m_refreshCatalog;
+    QAction *m_monitorSettings;
     CancelSource m_lifetime;
 };

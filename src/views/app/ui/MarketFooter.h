@@ -7,6 +7,7 @@ class MainContractsStore;
 class MarketStore;
 class QLabel;
 class SettingsStore;
+class ShrinkingLabel;
 
 // The main window's bottom row: a status dot and line summing up the quote connection, the
 // catalog refresh, the main-contract directory (their failure texts as its tooltip) and
@@ -32,7 +33,7 @@ private:
     const MainContractsStore &m_contracts;
     const SettingsStore &m_preferences;
     QWidget *m_dot;
-    QWidget *m_line;
+    ShrinkingLabel *m_line;
     QLabel *m_fetched;
     QWidget *m_divider;
 };

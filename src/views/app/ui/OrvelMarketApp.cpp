@@ -82,14 +82,17 @@ void OrvelMarketApp::declareWindows()
     const auto openWindow = [this](const QString &id) { m_windows->open(id); };
     const auto catalog = [this]() -> CatalogStore & { return this->catalog(); };
     m_commands = std::make_unique<AppCommands>(store, *m_updates, catalog, openWindow);
-    m_menuBar = std::make_unique<MarketMenuBarScene>(store, *m_updates);
+    MenuBarEnvironment menuBar;
+    menuBar.openWindow = openWindow;
+    m_menuBar = std::make_unique<MarketMenuBarScene>(store, *m_updates, menuBar);
 
     const AppEnvironment environment{catalog, m_mainContracts.get(), m_updates.get(), openWindow};
     const QHash<QString, WindowRegistry::Factory> contents{
         {"market", [this, &store, environment] { return new MarketView(store, m_preferences, environment); }},
         {"main-contracts",
          [this, &store, environment] { return new MainContractsWindow(store, *m_mainContracts, environment); }},
-        {"product-contracts", [this, &store] { return new ProductComparisonView(store, this->catalog()); }},
+        {"product-contracts",
+         [this, &store, environment] { return new ProductComparisonView(store, this->catalog(), environment); }},
         {"catalog", [this, &store, openWindow] { return new CatalogView(this->catalog(), store, *m_mainContracts, openWindow); }},
         {"monitor", [this, &store, environment] { return new ComparisonView(store, m_preferences, environment); }},
         {"monitor-settings", [&store] { return new MonitorSettingsView(store); }},

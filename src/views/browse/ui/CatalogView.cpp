@@ -9,7 +9,10 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/BusySpinner.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -29,15 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QProgressBar *spinner(int width)
-{
-    auto *bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(width, 4);
-    return bar;
-}
 
 void fill(QWidget &widget, const QColor &colour)
 {
@@ -59,16 +53,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     : QWidget(parent), m_catalog(catalog), m_store(store), m_mainContracts(mainContracts),
       m_openWindow(std::move(openWindow)), m_favorites(store.favorites())
 {
-    setFont(TerminalTypography::body());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::Base, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::Button, Palette::bg());
-    colours.setColor(QPalette::ButtonText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true, .buttonsOnBackground = true});
 
     auto *title = new QWidget;
     title->setFixedHeight(44);
@@ -112,6 +97,7 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
     showCounts();
     showFilter();
     showFooter();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 CatalogView::~CatalogView() = default;
@@ -256,7 +242,7 @@ QWidget *CatalogView::mainColumn()
     auto *overlayStack = new QVBoxLayout(m_overlay);
     overlayStack->setContentsMargins(24, 24, 24, 24);
     overlayStack->setSpacing(12);
-    m_overlaySpinner = spinner(60);
+    m_overlaySpinner = busySpinner(60);
     overlayStack->addWidget(m_overlaySpinner, 0, Qt::AlignHCenter);
     m_overlayText = plainLabel(QString(), std::nullopt, Palette::muted());
     overlayStack->addWidget(m_overlayText, 0, Qt::AlignHCenter);
@@ -302,7 +288,7 @@ QWidget *CatalogView::footer()
 
     auto *status = new QHBoxLayout;
     status->setSpacing(6);
-    m_statusSpinner = spinner(40);
+    m_statusSpinner = busySpinner(40);
     status->addWidget(m_statusSpinner);
     m_warning = new SymbolView(Symbol::exclamationmarkTriangle, QSize(12, 12), 10);
     m_warning->setColour(Palette::orange());
@@ -332,23 +318,10 @@ QWidget *CatalogView::footer()
     return footer;
 }
 
-void CatalogView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
-
 QCoro::Task<void> CatalogView::start(CancelToken token)
 {
     m_field->setFocus();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
 }
 
 // The search bar's bottom line is the accent while the field has the focus.

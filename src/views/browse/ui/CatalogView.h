@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class CatalogResultsModel;
 class CatalogStore;
@@ -61,7 +60,6 @@ public:
     void chooseMarket(const QString &label);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -82,7 +80,6 @@ private:
     std::function<void(const QString &)> m_openWindow;
     CatalogBrowserFilter m_filter;
     QSet<QString> m_favorites;
-    std::unique_ptr<CancelSource> m_start;
 
     QWidget *m_searchBar = nullptr;
     QLineEdit *m_field = nullptr;

@@ -5,6 +5,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/StockMarketTag.h"
@@ -66,14 +67,7 @@ GroupManagerView::GroupManagerView(MarketStore &store, std::function<void(const 
     : QWidget(parent), m_store(store), m_openWindow(std::move(openWindow)), m_manager(store),
       m_editedID(store.editingGroupID())
 {
-    setFont(TerminalTypography::system(12));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::Base, Palette::bg());
-    setPalette(colours);
-    setAutoFillBackground(true);
+    setUpDarkSheet(*this, {.font = TerminalTypography::system(12), .whiteFieldText = true, .fieldsOnBackground = true});
 
     auto *header = new QWidget;
     header->setFixedHeight(44);

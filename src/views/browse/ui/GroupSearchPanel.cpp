@@ -4,6 +4,7 @@
 #include "stores/market/MarketStore.h"
 #include "views/browse/GroupTabs.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainButton.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
@@ -60,12 +61,7 @@ GroupSearchPanel::GroupSearchPanel(MarketStore &store, GroupSelection selection,
     : QWidget(anchor, Qt::Popup), m_store(store), m_selection(std::move(selection)), m_anchor(anchor)
 {
     setFixedWidth(panelWidth);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    setPalette(colours);
+    setUpDarkSheet(*this, {.font = std::nullopt, .whiteFieldText = true});
 
     auto *header = new QWidget;
     auto *headerRow = new QHBoxLayout(header);

@@ -9,8 +9,10 @@
 #include "views/browse/ui/SearchOutsideClickDismiss.h"
 #include "views/browse/ui/WindowKeyMonitor.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -47,14 +49,7 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("快速搜索"));
     setFixedSize(640, 460);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::Base, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true});
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
@@ -148,27 +143,15 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
     connect(&m_store, &MarketStore::favoritesChanged, this, [this] { m_rows->setFavorites(m_store.favorites()); });
     connect(&m_mainContracts, &MainContractsStore::entriesChanged, this, &QuickContractSearch::showRows);
     refresh();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 QuickContractSearch::~QuickContractSearch() = default;
 
-void QuickContractSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
-
 QCoro::Task<void> QuickContractSearch::start(CancelToken token)
 {
     m_field->setFocus();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
 }
 
 // Focusing a field selects its text once the window is active: the seed is then put back

@@ -6,7 +6,6 @@
 #include <QCoroTask>
 #include <QDialog>
 #include <functional>
-#include <memory>
 
 class CatalogStore;
 class MainContractsStore;
@@ -39,7 +38,6 @@ public:
     const QuickSearch &search() const { return m_search; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -55,7 +53,6 @@ private:
     MainContractsStore &m_mainContracts;
     std::function<void(const QString &)> m_openWindow;
     QuickSearch m_search;
-    std::unique_ptr<CancelSource> m_start;
     bool m_caretPlaced = false;
 
     QLineEdit *m_field;

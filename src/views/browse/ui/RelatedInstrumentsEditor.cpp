@@ -8,8 +8,10 @@
 #include "views/browse/ui/MainContractBadge.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -116,13 +118,7 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("关联标的"));
     setFixedSize(760, 520);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this, {.whiteFieldText = true});
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
@@ -220,28 +216,16 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     showLinks();
     showResults();
     showCatalogState();
+    startOnFirstShow(*this, [this](CancelToken token) { return start(std::move(token)); });
 }
 
 RelatedInstrumentsEditor::~RelatedInstrumentsEditor() = default;
-
-void RelatedInstrumentsEditor::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_start)
-        return;
-    m_start = std::make_unique<CancelSource>();
-    static_cast<void>(start(m_start->token()));
-}
 
 QCoro::Task<void> RelatedInstrumentsEditor::start(CancelToken token)
 {
     m_search->setFocus();
     updateResults();
-    try {
-        co_await m_catalog.loadIfNeeded(token);
-    } catch (const Cancelled &) {
-        co_return;
-    }
+    co_await m_catalog.loadIfNeeded(token);
     if (!token.isCancelled())
         updateResults();
 }

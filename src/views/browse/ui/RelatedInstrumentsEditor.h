@@ -7,7 +7,6 @@
 #include <QCoroTask>
 #include <QDialog>
 #include <QList>
-#include <memory>
 
 class CatalogStore;
 class MainContractsStore;
@@ -41,9 +40,6 @@ public:
 
     void updateResults();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<void> start(CancelToken token);
     void showLinks();
@@ -57,7 +53,6 @@ private:
     MainContractsStore &m_mainContracts;
     const Instrument m_source;
     QList<CatalogEntry> m_results;
-    std::unique_ptr<CancelSource> m_start;
 
     QLineEdit *m_search;
     QLabel *m_linkedTitle;

@@ -6,6 +6,7 @@
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalActionButton.h"
@@ -72,17 +73,10 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
 {
     setWindowModality(Qt::WindowModal);
     setPalette(terminalPalette());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this);
     setFixedWidth(540);
 
-    auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(16);
+    QVBoxLayout *stack = sheetColumn(*this);
     stack->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *header = new QHBoxLayout;

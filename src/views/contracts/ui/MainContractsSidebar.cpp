@@ -3,6 +3,7 @@
 #include "market/theme/Palette.h"
 #include "views/contracts/MainContractTexts.h"
 #include "views/contracts/MainContractsState.h"
+#include "views/contracts/ui/ContractStepButton.h"
 #include "views/contracts/ui/MainContractsInfoPopover.h"
 #include "views/contracts/ui/MainContractsList.h"
 #include "views/theme/LiteralText.h"
@@ -10,34 +11,13 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
-#include "views/theme/ui/TerminalControlLabel.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalSearchField.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
-
-namespace {
-
-TerminalButton *stepButton(Symbol symbol, const QString &keys, Qt::Key key, const QString &toolTip,
-                           const QString &accessibleName)
-{
-    auto *face = new TerminalControlLabel;
-    face->setIcon(symbol);
-    face->setKeys(keys);
-    auto *button = new TerminalButton(face);
-    // A child of the button: the key is off while the button is disabled.
-    auto *shortcut = new QShortcut(QKeySequence(key), button);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
-    button->setToolTip(literalToolTip(toolTip));
-    button->setAccessibleName(accessibleName);
-    return button;
-}
-
-} // namespace
 
 MainContractsSidebar::MainContractsSidebar(MainContractsState &state, Favorites &favorites,
                                            std::function<void(const QString &)> openWindow, QWidget *parent)
@@ -104,9 +84,9 @@ QWidget *MainContractsSidebar::controls()
     row->addWidget(m_exchange);
     row->addStretch();
 
-    m_previous = stepButton(Symbol::chevronUp, QStringLiteral("PgUp"), Qt::Key_PageUp,
+    m_previous = contractStepButton(Symbol::chevronUp, QStringLiteral("PgUp"), Qt::Key_PageUp,
                             QStringLiteral("上一个主力合约 · Page Up（Fn↑）"), QStringLiteral("上一个主力合约，Page Up"));
-    m_next = stepButton(Symbol::chevronDown, QStringLiteral("PgDn"), Qt::Key_PageDown,
+    m_next = contractStepButton(Symbol::chevronDown, QStringLiteral("PgDn"), Qt::Key_PageDown,
                         QStringLiteral("下一个主力合约 · Page Down（Fn↓）"), QStringLiteral("下一个主力合约，Page Down"));
     connect(m_previous, &QAbstractButton::clicked, &m_state, [this] { m_state.step(-1); });
     connect(m_next, &QAbstractButton::clicked, &m_state, [this] { m_state.step(1); });

@@ -11,6 +11,7 @@
 #include "views/instrument/MarketFavorites.h"
 #include "views/monitor/ui/ComparisonPanel.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -53,11 +54,7 @@ MainContractsWindow::MainContractsWindow(MarketStore &store, MainContractsStore 
       m_chartSide(new QStackedLayout),
       m_placeholder(plainLabel(QStringLiteral("选择主力合约查看走势"), TerminalTypography::body(), Palette::muted()))
 {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
+    setUpDarkSheet(*this, {.font = std::nullopt});
 
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_chartSide->addWidget(m_placeholder);

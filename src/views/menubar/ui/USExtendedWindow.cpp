@@ -5,6 +5,7 @@
 #include "views/instrument/USExtendedBadge.h"
 #include "views/menubar/ui/USExtendedPanel.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 
 #include <QLabel>
@@ -18,11 +19,7 @@ USExtendedWindow::USExtendedWindow(MarketStore &store, USExtendedPanelModel::Ser
       m_prompt(plainLabel(QStringLiteral("请选择一只美股"), TerminalTypography::body(), Palette::muted()))
 {
     setMinimumSize(620, 400);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
+    setUpDarkSheet(*this, {.font = std::nullopt});
     m_prompt->setAlignment(Qt::AlignCenter);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "views/monitor/MonitorCandleCounts.h"
 #include "views/monitor/MonitorColumnChoice.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -29,17 +30,10 @@ QLabel *caption(const QString &text, const QColor &colour)
 
 MonitorSettingsView::MonitorSettingsView(MarketStore &store, QWidget *parent) : QWidget(parent), m_store(store)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Palette::bg());
-    colours.setColor(QPalette::WindowText, Qt::white);
-    setPalette(colours);
-    setAutoFillBackground(true);
-    setFont(TerminalTypography::body());
+    setUpDarkSheet(*this);
     setFixedWidth(400);
 
-    auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(16);
+    QVBoxLayout *stack = sheetColumn(*this);
     stack->addWidget(plainLabel(QStringLiteral("默认 K 线数量"), TerminalTypography::title(), Qt::white));
     stack->addWidget(caption(QStringLiteral("按所选的“最多 N 列”分别设置，仅用于整组看盘。"), Palette::muted()));
 

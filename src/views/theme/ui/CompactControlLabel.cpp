@@ -4,7 +4,9 @@
 #include "views/theme/Opacity.h"
 #include "views/theme/RoundedFill.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/SymbolView.h"
 
 #include <QEvent>
@@ -20,47 +22,11 @@ constexpr double borderWidth = 0.5;
 
 } // namespace
 
-// One line of text that ends in "…" when narrower than the text.
-class CompactControlTitle : public QWidget
-{
-public:
-    explicit CompactControlTitle(QWidget *parent) : QWidget(parent) {}
-
-    void setText(const QString &text)
-    {
-        m_text = text;
-        updateGeometry();
-        update();
-    }
-
-    void setColour(const QColor &colour)
-    {
-        m_colour = colour;
-        update();
-    }
-
-    QSize sizeHint() const override { return fontMetrics().size(Qt::TextSingleLine, m_text); }
-    QSize minimumSizeHint() const override { return fontMetrics().size(Qt::TextSingleLine, QStringLiteral("…")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(m_colour);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_text;
-    QColor m_colour;
-};
-
 CompactControlLabel::CompactControlLabel(const Fields &fields, QWidget *parent)
     : QWidget(parent),
       m_fields(fields),
       m_icon(new SymbolView(Symbol::star, QSize(13, 13), 11, this)),
-      m_title(new CompactControlTitle(this)),
+      m_title(new ShrinkingLabel(TerminalTypography::control(), 1, std::nullopt, this)),
       m_stretch(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum)),
       m_keys(new ShortcutHint(QString(), this)),
       m_trailingIcon(new SymbolView(Symbol::chevronDown, QSize(8, 8), 8, this)),
@@ -98,7 +64,7 @@ void CompactControlLabel::applyFields()
     m_icon->setColour(colour);
     m_icon->setVisible(m_fields.icon.has_value());
     m_title->setText(m_fields.title.value_or(QString()));
-    m_title->setColour(colour);
+    setTextColour(*m_title, colour);
     m_title->setVisible(m_fields.title.has_value());
     // A box layout puts no spacing beside a spacer: 8 here makes the gap at least 4 + 4 + 4.
     m_stretch->changeSize(m_fields.expands ? 8 : 0, 0,

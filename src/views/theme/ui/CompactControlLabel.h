@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <optional>
 
-class CompactControlTitle;
 class QBoxLayout;
 class QSpacerItem;
 class ShortcutHint;
+class ShrinkingLabel;
 class SymbolView;
 
 // The face of a compact control: optional icon, title (cut at its end when short of room),
@@ -53,7 +53,7 @@ private:
     Fields m_fields;
     bool m_hovered = false;
     SymbolView *m_icon;
-    CompactControlTitle *m_title;
+    ShrinkingLabel *m_title;
     QSpacerItem *m_stretch;
     ShortcutHint *m_keys;
     SymbolView *m_trailingIcon;

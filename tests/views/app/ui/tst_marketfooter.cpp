@@ -66,11 +66,12 @@ struct Shown
 
     QColor dot() const { return snapshot(*footer).pixelColor(12 + 2, 12); }
 
+    // Besides the status line.
     QStringList shownLabels() const
     {
         QStringList texts;
         for (const auto *label : footer->findChildren<QLabel *>())
-            if (label->isVisible())
+            if (label->isVisible() && label != statusLine())
                 texts << label->text();
         return texts;
     }

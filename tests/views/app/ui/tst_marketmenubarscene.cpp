@@ -1,12 +1,62 @@
+#include "../../../stores/market/FakeMarketServices.h"
+#include "../../../stores/market/FakeQuoteLoader.h"
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "views/app/ui/MarketMenuBarScene.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
+#include "views/menubar/ui/MenuBarIntradayPanel.h"
+#include "views/menubar/ui/MenuBarRotationBlock.h"
+#include "views/menubar/ui/MenuBarSymbolPicker.h"
 #include "views/theme/LiteralText.h"
+#include "views/theme/ui/TerminalButton.h"
 #include "views/updates/AppUpdates.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QTest>
+
+namespace {
+
+// A scene over a store whose loads and sleeps wait for the test; windows it opens and quits
+// are recorded.
+struct Scene
+{
+    explicit Scene(bool trayAvailable = false, bool visible = true)
+    {
+        quotes.holding = true;
+        f.store.setMenuBarVisible(visible);
+        MenuBarEnvironment environment;
+        environment.openWindow = [this](const QString &id) { opened.append(id); };
+        environment.quit = [this] { ++quits; };
+        environment.services = fake.services();
+        scene = std::make_unique<MarketMenuBarScene>(f.store, updates, environment, trayAvailable);
+    }
+    // The store's loops end once it is gone.
+    ~Scene()
+    {
+        scene.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fixture.reset();
+        FakeMarketServices::settle();
+    }
+
+    FakeMarketServices fake;
+    FakeQuoteLoader quotes;
+    std::unique_ptr<MarketStoreFixture> fixture = std::make_unique<MarketStoreFixture>(fake.services(), quotes.loader());
+    MarketStoreFixture &f = *fixture;
+    AppUpdates updates{false};
+    QStringList opened;
+    int quits = 0;
+    std::unique_ptr<MarketMenuBarScene> scene;
+};
+
+void deleteRetired()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
 
 class TestMarketMenuBarScene : public QObject
 {
@@ -15,10 +65,9 @@ class TestMarketMenuBarScene : public QObject
 private slots:
     void theItemIsPresentExactlyWhileTheSettingIsOn()
     {
-        MarketStoreFixture f;
-        f.store.setMenuBarVisible(true);
-        AppUpdates updates(false);
-        MarketMenuBarScene scene(f.store, updates);
+        Scene s;
+        MarketStoreFixture &f = s.f;
+        const MarketMenuBarScene &scene = *s.scene;
         QVERIFY(scene.trayIcon().isVisible());
         QVERIFY(!scene.trayIcon().icon().isNull());
 
@@ -30,10 +79,9 @@ private slots:
 
     void aRemovalByThePlatformIsWrittenOnce()
     {
-        MarketStoreFixture f;
-        f.store.setMenuBarVisible(true);
-        AppUpdates updates(false);
-        MarketMenuBarScene scene(f.store, updates);
+        Scene s;
+        MarketStoreFixture &f = s.f;
+        MarketMenuBarScene &scene = *s.scene;
         f.reset();
 
         scene.insertionChanged(false);
@@ -47,10 +95,10 @@ private slots:
 
     void theTooltipFollowsTheShownInstrument()
     {
-        MarketStoreFixture f;
+        Scene s;
+        MarketStoreFixture &f = s.f;
         f.store.setSelected(QStringLiteral("nothing"));
-        AppUpdates updates(false);
-        MarketMenuBarScene scene(f.store, updates);
+        const MarketMenuBarScene &scene = *s.scene;
         QCOMPARE(scene.trayIcon().toolTip(), literalToolTip(QStringLiteral("ORVEL —")));
 
         f.watch({"sh600519"});
@@ -67,10 +115,10 @@ private slots:
     // The title image heads the popup, in white, and follows the ticker.
     void thePopupStartsWithTheTitleImage()
     {
-        MarketStoreFixture f;
+        Scene s;
+        MarketStoreFixture &f = s.f;
         f.watch({"sh600519"});
-        AppUpdates updates(false);
-        MarketMenuBarScene scene(f.store, updates);
+        MarketMenuBarScene &scene = *s.scene;
         QVERIFY(!scene.titleLine());
         scene.togglePanel();
         QVERIFY(scene.panel()->isVisible());
@@ -100,6 +148,100 @@ private slots:
                  MenuBarQuoteLabel::width(QStringLiteral("贵州茅台"), false));
         scene.togglePanel();
         QVERIFY(!scene.panel()->isVisible());
+    }
+
+    // Each opening starts afresh: the list collapsed, the picker closed, a new chart and token;
+    // the rotation holds still only while the popup is open.
+    void thePopupsContentIsMadeAtEachOpeningAndGoesAtClosing()
+    {
+        Scene s;
+        MarketStoreFixture &f = s.f;
+        f.watch({"sh600519", "sz000001"});
+        f.store.advanceMenuBar(s.fake.steadyIn(0));
+        MarketMenuBarScene &scene = *s.scene;
+        scene.togglePanel();
+        QPointer<MenuBarMarketView> first = scene.content();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->width(), 420);
+        QVERIFY(f.store.menuBarPopoverVisible());
+        QCOMPARE(f.activeCharts().size(), 1);
+        const QUuid firstToken = f.activeCharts().keys().first();
+        QVERIFY(first->intradayPanel()->body()->inherits("ChartPlaceholder"));
+        first->rotationBlock()->row()->click();
+        QVERIFY(first->rotationBlock()->expanded());
+        first->picker()->button()->click();
+        QVERIFY(first->picker()->choices());
+
+        f.store.advanceMenuBar(s.fake.steadyIn(60));
+        QCOMPARE(f.store.menuBarInstrument()->symbol, QStringLiteral("sh600519"));
+
+        scene.panel()->hide();
+        QVERIFY(!f.store.menuBarPopoverVisible());
+        QVERIFY(f.activeCharts().isEmpty());
+        deleteRetired();
+        QVERIFY(!first);
+        f.store.advanceMenuBar(s.fake.steadyIn(60));
+        QCOMPARE(f.store.menuBarInstrument()->symbol, QStringLiteral("sz000001"));
+
+        scene.togglePanel();
+        MenuBarMarketView *second = scene.content();
+        QVERIFY(second && second->isVisible());
+        QVERIFY(!second->rotationBlock()->expanded());
+        QVERIFY(!second->picker()->choices());
+        QCOMPARE(f.activeCharts().size(), 1);
+        QVERIFY(f.activeCharts().keys().first() != firstToken);
+        QCOMPARE(f.activeCharts().begin().value().symbol, QStringLiteral("sz000001"));
+        // The title image is still the popup's first line.
+        QCOMPARE(scene.panel()->layout()->itemAt(0)->widget(), scene.titleLine());
+        scene.togglePanel();
+    }
+
+    void openingTheMainWindowClosesThePopup()
+    {
+        Scene s;
+        MarketMenuBarScene &scene = *s.scene;
+        scene.togglePanel();
+        scene.content()->openMarket()->click();
+        QCOMPARE(s.opened, QStringList{"market"});
+        QVERIFY(!scene.panel()->isVisible());
+    }
+
+    // While the item is shown in a tray, closing the last window does not quit.
+    void theShownItemKeepsTheApplicationAlive()
+    {
+        {
+            Scene s(true);
+            QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+            s.f.store.setMenuBarVisible(false);
+            QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+            s.f.store.setMenuBarVisible(true);
+            QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        }
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        {
+            // No tray on this desktop: the item keeps nothing alive.
+            Scene s(false);
+            QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        }
+        {
+            Scene s(true, false);
+            QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+            QCOMPARE(s.quits, 0);
+        }
+    }
+
+    void takingTheItemOutWithNoWindowOpenQuits()
+    {
+        Scene s(true);
+        QWidget window;
+        window.show();
+        s.scene->shownToggle()->trigger();
+        QCOMPARE(s.quits, 0);
+        s.scene->shownToggle()->trigger();
+        window.hide();
+        s.scene->shownToggle()->trigger();
+        QVERIFY(!s.f.store.menuBarVisible());
+        QCOMPARE(s.quits, 1);
     }
 };
 

@@ -155,6 +155,28 @@ private slots:
         QVERIFY(!main->findChild<QuickSearchLauncher *>()->sheet());
     }
 
+    // "整组看盘…" sits in the settings menu and its key works in every window.
+    void ctrlCommaOpensTheMonitorSettingsFromAnyWindow()
+    {
+        AppFixture fixture;
+        fixture.app->launch();
+        QWidget *main = fixture.app->windows().window("market");
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QCOMPARE(fixture.app->commands().monitorSettings()->toolTip(), QStringLiteral("整组看盘设置 · Ctrl+,"));
+        QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+        QWidget *settings = fixture.app->windows().window("monitor-settings");
+        QVERIFY(settings && settings->isVisible());
+        settings->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fixture.app->windows().window("monitor-settings"));
+
+        fixture.app->windows().open("main-contracts");
+        QWidget *contracts = fixture.app->windows().window("main-contracts");
+        QVERIFY(QTest::qWaitForWindowActive(contracts));
+        QTest::keyClick(contracts, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(fixture.app->windows().window("monitor-settings"));
+    }
+
     void theCatalogCommandWaitsWhileTheCatalogLoads()
     {
         AppFixture fixture;

@@ -2,7 +2,9 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "CandleBuilders.h"
 #include "IntradayBuilders.h"
+#include "NoCatalog.h"
 #include "QuoteBuilders.h"
+#include "ShownToolTip.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
@@ -35,7 +37,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
@@ -45,20 +46,6 @@ public:
     QSet<QString> favorites() const override { return {}; }
     void toggle(const Instrument &, bool) override {}
 };
-
-QString shownToolTip(const QWidget &widget)
-{
-    QTextDocument document;
-    document.setHtml(widget.toolTip());
-    return document.toPlainText();
-}
-
-CatalogStoreOptions noCatalog()
-{
-    CatalogStoreOptions options;
-    options.bundled = std::nullopt;
-    return options;
-}
 
 // The pane over a store whose chart loads wait for the test.
 struct Window

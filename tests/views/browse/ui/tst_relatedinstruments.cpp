@@ -1,5 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "NoCatalog.h"
 #include "QuoteBuilders.h"
+#include "ShownToolTip.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
@@ -26,20 +27,6 @@ const Instrument pingan{QStringLiteral("sz000001"), QStringLiteral("平安银行
 const Instrument rebar{QStringLiteral("nf_RB2510"), QStringLiteral("螺纹钢2510")};
 const Instrument vanke{QStringLiteral("sz000002"), QStringLiteral("万科A")};
 const Instrument tencent{QStringLiteral("rt_hk00700"), QStringLiteral("腾讯控股")};
-
-QString shownToolTip(const QWidget &widget)
-{
-    QTextDocument document;
-    document.setHtml(widget.toolTip());
-    return document.toPlainText();
-}
-
-CatalogStoreOptions noCatalog()
-{
-    CatalogStoreOptions options;
-    options.bundled = std::nullopt;
-    return options;
-}
 
 struct Stores
 {

@@ -5,10 +5,10 @@
 #include "views/theme/ui/TerminalControlLabel.h"
 
 #include "Pixels.h"
+#include "ShownToolTip.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
@@ -37,13 +37,6 @@ public:
 };
 
 const Instrument moutai{QStringLiteral("sh600519"), QStringLiteral("贵州茅台")};
-
-QString shownToolTip(const QWidget &widget)
-{
-    QTextDocument document;
-    document.setHtml(widget.toolTip());
-    return document.toPlainText();
-}
 
 } // namespace
 

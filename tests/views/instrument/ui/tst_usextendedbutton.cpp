@@ -1,5 +1,6 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "QuoteBuilders.h"
+#include "ShownToolTip.h"
 #include "market/theme/Palette.h"
 #include "views/instrument/ui/USExtendedButton.h"
 
@@ -7,18 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
 const Instrument apple{QStringLiteral("gb_aapl"), QStringLiteral("苹果")};
-
-QString shownToolTip(const QWidget &widget)
-{
-    QTextDocument document;
-    document.setHtml(widget.toolTip());
-    return document.toPlainText();
-}
 
 // The button in a header row between two fixed blocks.
 struct Header

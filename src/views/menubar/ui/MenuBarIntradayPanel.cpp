@@ -1,0 +1,128 @@
+#include "views/menubar/ui/MenuBarIntradayPanel.h"
+
+#include "market/theme/Palette.h"
+#include "stores/market/MarketStore.h"
+#include "stores/monitor/ComparisonChartStore.h"
+#include "views/charts/ui/ChartPlaceholder.h"
+#include "views/charts/ui/TodayIntradayChart.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/RetireWidget.h"
+
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+MenuBarIntradayPanel::MenuBarIntradayPanel(MarketStore &store, const Instrument &instrument, MarketServices services,
+                                           QWidget *parent)
+    : QWidget(parent),
+      m_store(store),
+      m_instrument(instrument),
+      m_services(services),
+      m_chart(std::make_unique<ComparisonChartStore>(instrument, MenuBarIntraday::preference(), std::move(services)))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    // The chart takes the new quote before it redraws with it.
+    connect(&store, &MarketStore::quotesChanged, this, &MenuBarIntradayPanel::followQuote);
+    for (const auto signal : {&MarketStore::quotesChanged, &MarketStore::changeBasisChanged,
+                              &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged,
+                              &MarketStore::overseasDayChanged})
+        connect(&store, signal, this, &MenuBarIntradayPanel::showBody);
+    for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged})
+        connect(&store, signal, this, &MenuBarIntradayPanel::followLoopKey);
+    for (const auto signal : {&ComparisonChartStore::intradayChanged, &ComparisonChartStore::errorChanged})
+        connect(m_chart.get(), signal, this, &MenuBarIntradayPanel::showBody);
+    showBody();
+    followQuote();
+}
+
+MenuBarIntradayPanel::~MenuBarIntradayPanel()
+{
+    // The loop goes before the chart store it works on.
+    stopLoop();
+    if (m_active)
+        m_store.unregisterActiveChart(m_activeToken);
+}
+
+void MenuBarIntradayPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_active)
+        return;
+    m_active = true;
+    m_store.registerActiveChart(m_instrument, m_activeToken);
+    followLoopKey();
+}
+
+void MenuBarIntradayPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_active)
+        return;
+    m_active = false;
+    m_store.unregisterActiveChart(m_activeToken);
+    stopLoop();
+}
+
+void MenuBarIntradayPanel::followQuote()
+{
+    const auto quote = MenuBarIntraday::quote(m_store, m_instrument.symbol);
+    if (m_appliedQuote == quote)
+        return;
+    m_appliedQuote = quote;
+    m_chart->apply(quote);
+}
+
+void MenuBarIntradayPanel::followLoopKey()
+{
+    if (!m_active)
+        return;
+    const QString key = MenuBarIntraday::key(m_store);
+    if (m_loop && key == m_loopKey)
+        return;
+    stopLoop();
+    m_loop = std::make_unique<CancelSource>();
+    m_loopKey = key;
+    static_cast<void>(MenuBarIntraday::run(m_store, *m_chart, m_services, m_loop->token()));
+}
+
+void MenuBarIntradayPanel::stopLoop()
+{
+    m_loop.reset();
+    m_loopKey.clear();
+}
+
+void MenuBarIntradayPanel::showBody()
+{
+    using MenuBarIntraday::Body;
+    const Body kind = MenuBarIntraday::body(*m_chart);
+    if (m_body && kind == m_bodyKind) {
+        if (kind == Body::chart)
+            static_cast<TodayIntradayChart *>(m_body)->setInputs(MenuBarIntraday::chartInputs(m_store, *m_chart));
+        else if (kind == Body::failure)
+            m_body->setToolTip(literalToolTip(m_chart->error().value_or(QString())));
+        return;
+    }
+    retireWidget(m_body);
+    m_bodyKind = kind;
+    switch (kind) {
+    case Body::chart:
+        m_body = new TodayIntradayChart(MenuBarIntraday::chartInputs(m_store, *m_chart), ChartFrameTimer::precise, this);
+        break;
+    case Body::failure: {
+        QLabel *line = plainLabel(MenuBarIntraday::failureText(), TerminalTypography::caption(), Palette::orange(), this);
+        line->setAlignment(Qt::AlignCenter);
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        line->setToolTip(literalToolTip(m_chart->error().value_or(QString())));
+        m_body = line;
+        break;
+    }
+    case Body::placeholder:
+        m_body = new ChartPlaceholder(true, {}, this);
+        break;
+    }
+    layout()->addWidget(m_body);
+}

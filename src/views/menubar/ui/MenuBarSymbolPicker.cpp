@@ -1,0 +1,143 @@
+#include "views/menubar/ui/MenuBarSymbolPicker.h"
+
+#include "market/theme/Palette.h"
+#include "stores/market/MarketStore.h"
+#include "views/menubar/MenuBarPopover.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/ShrinkingLabel.h"
+#include "views/theme/ui/SymbolView.h"
+#include "views/theme/ui/TerminalButton.h"
+#include "views/theme/ui/TerminalWindowAppearance.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int listWidth = 300;
+
+// The button's face: the choice on a faint rounded field.
+class PickerFace : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, qRound(0.07 * 255)));
+        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    }
+};
+
+QWidget *choiceRow(const MenuBarPopover::PickerRow &row)
+{
+    auto *face = new QWidget;
+    face->setMinimumHeight(32);
+    face->setFont(TerminalTypography::system(12));
+    auto *line = new QHBoxLayout(face);
+    line->setContentsMargins(8, 0, 8, 0);
+    auto *title = new ShrinkingLabel(TerminalTypography::system(12), 1, Qt::white);
+    title->setText(row.title);
+    line->addWidget(title, 1);
+    if (row.checked) {
+        auto *mark = new SymbolView(Symbol::checkmark, QSize(14, 14), 12);
+        mark->setColour(Palette::accent());
+        line->addWidget(mark);
+    }
+    return face;
+}
+
+} // namespace
+
+MenuBarSymbolPicker::MenuBarSymbolPicker(MarketStore &store, QWidget *parent)
+    : QWidget(parent), m_store(store)
+{
+    auto *face = new PickerFace;
+    face->setMinimumHeight(28);
+    auto *faceRow = new QHBoxLayout(face);
+    faceRow->setContentsMargins(10, 0, 10, 0);
+    faceRow->setSpacing(8);
+    auto *title = new ShrinkingLabel(TerminalTypography::control(), 1, Qt::white);
+    m_title = title;
+    faceRow->addWidget(title, 1);
+    faceRow->addWidget(new SymbolView(Symbol::chevronDown, QSize(10, 10), 9));
+    m_button = new TerminalButton(face);
+    m_button->setAccessibleName(QStringLiteral("菜单栏品种"));
+    connect(m_button, &QAbstractButton::clicked, this, &MenuBarSymbolPicker::toggleChoices);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QLabel *label = plainLabel(QStringLiteral("菜单栏品种"), TerminalTypography::control());
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label);
+    row->addWidget(m_button, 1);
+
+    for (const auto signal :
+         {&MarketStore::selectedInstrumentChanged, &MarketStore::favoritesChanged, &MarketStore::favoriteOrderChanged,
+          &MarketStore::instrumentsChanged, &MarketStore::menuBarRotatesChanged, &MarketStore::menuBarSymbolChanged,
+          &MarketStore::menuBarExcludedChanged, &MarketStore::menuBarRotationSymbolChanged})
+        connect(&store, signal, this, &MenuBarSymbolPicker::refresh);
+    refresh();
+}
+
+void MenuBarSymbolPicker::refresh()
+{
+    const QString title = MenuBarPopover::selectionTitle(m_store);
+    m_title->setText(title);
+    m_button->setAccessibleDescription(title);
+}
+
+void MenuBarSymbolPicker::toggleChoices()
+{
+    if (m_choices) {
+        m_choices->close();
+        return;
+    }
+    const QList<MenuBarPopover::PickerRow> rows = MenuBarPopover::pickerRows(m_store);
+    auto *list = new QWidget(this, Qt::Popup);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    TerminalWindowAppearance().apply(*list);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(0);
+    for (const MenuBarPopover::PickerRow &row : rows) {
+        auto *button = new TerminalButton(choiceRow(row));
+        button->setToolTip(literalToolTip(row.title));
+        const QString symbol = row.symbol;
+        connect(button, &QAbstractButton::clicked, this, [this, symbol] { choose(symbol); });
+        column->addWidget(button);
+    }
+    column->addStretch();
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto *frame = new QVBoxLayout(list);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
+    // One row more than the choices: "跟随当前品种".
+    list->setFixedSize(listWidth, MenuBarPopover::pickerHeight(rows.size() - 1));
+    list->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    m_choices = list;
+    list->show();
+}
+
+void MenuBarSymbolPicker::choose(const QString &symbol)
+{
+    MenuBarPopover::choose(m_store, symbol);
+    // The row clicked lives in the list: it closes and goes after the event.
+    if (m_choices)
+        m_choices->close();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QProgressBar;
+
+// A thin bar that runs without end while work of unknown length goes on.
+QProgressBar *busySpinner(int width);
