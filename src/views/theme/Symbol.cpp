@@ -1,5 +1,8 @@
 #include "views/theme/Symbol.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -54,7 +57,7 @@ void drawCross(QPainter &painter, const QPointF &centre, double half)
 
 } // namespace
 
-void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour)
+void strokeSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour)
 {
     const double side = std::min(frame.width(), frame.height());
     if (side <= 0)
@@ -309,5 +312,77 @@ void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QC
         break;
     }
     }
+    painter.restore();
+}
+
+namespace {
+
+// Stroking a symbol costs tens of microseconds; rows and toolbars draw the same few over and over.
+// Drawn once onto a clear image at the same device-pixel phase and blended at a whole-pixel
+// offset, a symbol gives the pixels of the strokes but for a level of rounding on soft edges.
+class SymbolImages
+{
+public:
+    const QImage &image(Symbol symbol, const QSizeF &size, const QPointF &phase, const QColor &colour)
+    {
+        const Key key{symbol, size.width(), size.height(), phase.x(), phase.y(), quint64(colour.rgba64())};
+        if (const auto found = m_images.constFind(key); found != m_images.cend())
+            return *found;
+        // Past this many the callers draw ever-new sizes or colours: start again.
+        if (m_images.size() >= 256)
+            m_images.clear();
+        QImage image(int(std::ceil(phase.x() + size.width())) + 2 * margin,
+                     int(std::ceil(phase.y() + size.height())) + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            strokeSymbol(painter, symbol, QRectF(QPointF(margin, margin) + phase, size), colour);
+        }
+        return *m_images.insert(key, image);
+    }
+
+    // Ink may stray a little outside the frame (round caps).
+    static constexpr int margin = 2;
+
+private:
+    struct Key
+    {
+        Symbol symbol;
+        double width, height, x, y;
+        quint64 colour;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.symbol), key.width, key.height, key.x, key.y, key.colour);
+        }
+    };
+    QHash<Key, QImage> m_images;
+};
+
+} // namespace
+
+void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (frame.isEmpty() || toDevice.type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster) {
+        strokeSymbol(painter, symbol, frame, colour);
+        return;
+    }
+    const QPointF corner = toDevice.map(frame.topLeft());
+    const QPoint whole(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    thread_local SymbolImages images;
+    const QImage &image = images.image(symbol, frame.size(), corner - whole, colour);
+    painter.save();
+    painter.resetTransform();
+    const QTransform base = painter.deviceTransform();
+    if (base.type() > QTransform::TxTranslate) {
+        painter.restore();
+        strokeSymbol(painter, symbol, frame, colour);
+        return;
+    }
+    const QPoint at = whole - QPoint(SymbolImages::margin, SymbolImages::margin);
+    painter.drawImage(QPointF(at.x() - base.dx(), at.y() - base.dy()), image);
     painter.restore();
 }

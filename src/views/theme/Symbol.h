@@ -60,5 +60,8 @@ enum class Symbol {
     infoCircle,
 };
 
-// Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side.
+// Draws `symbol` in `colour`, centred in `frame` and scaled to its shorter side. Drawn again at
+// the same size, colour and pixel phase, the image is blended from a cache.
 void paintSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour);
+// The same symbol stroked in place, never from the cache.
+void strokeSymbol(QPainter &painter, Symbol symbol, const QRectF &frame, const QColor &colour);

@@ -6,6 +6,7 @@
 #include "views/contracts/MainContractsState.h"
 #include "views/contracts/ui/MainContractRow.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/BandedScrollBars.h"
 #include "views/theme/ui/PlainLabel.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@ MainContractsList::MainContractsList(MainContractsState &state, Favorites &favor
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    drawInBands(*verticalScrollBar());
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_empty->move(20, 20);
