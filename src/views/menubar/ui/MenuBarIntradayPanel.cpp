@@ -39,32 +39,20 @@ MenuBarIntradayPanel::MenuBarIntradayPanel(MarketStore &store, const Instrument 
     followQuote();
 }
 
-MenuBarIntradayPanel::~MenuBarIntradayPanel()
-{
-    // The loop goes before the chart store it works on.
-    stopLoop();
-    if (m_active)
-        m_store.unregisterActiveChart(m_activeToken);
-}
+MenuBarIntradayPanel::~MenuBarIntradayPanel() = default;
 
 void MenuBarIntradayPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || m_active)
-        return;
-    m_active = true;
-    m_store.registerActiveChart(m_instrument, m_activeToken);
-    followLoopKey();
+    if (!event->spontaneous() && m_shown.show())
+        followLoopKey();
 }
 
 void MenuBarIntradayPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_active)
-        return;
-    m_active = false;
-    m_store.unregisterActiveChart(m_activeToken);
-    stopLoop();
+    if (!event->spontaneous())
+        m_shown.hide();
 }
 
 void MenuBarIntradayPanel::followQuote()
@@ -78,21 +66,9 @@ void MenuBarIntradayPanel::followQuote()
 
 void MenuBarIntradayPanel::followLoopKey()
 {
-    if (!m_active)
-        return;
-    const QString key = MenuBarIntraday::key(m_store);
-    if (m_loop && key == m_loopKey)
-        return;
-    stopLoop();
-    m_loop = std::make_unique<CancelSource>();
-    m_loopKey = key;
-    static_cast<void>(MenuBarIntraday::run(m_store, *m_chart, m_services, m_loop->token()));
-}
-
-void MenuBarIntradayPanel::stopLoop()
-{
-    m_loop.reset();
-    m_loopKey.clear();
+    m_shown.follow(MenuBarIntraday::key(m_store), [this](CancelToken token) {
+        static_cast<void>(MenuBarIntraday::run(m_store, *m_chart, m_services, std::move(token)));
+    });
 }
 
 void MenuBarIntradayPanel::showBody()

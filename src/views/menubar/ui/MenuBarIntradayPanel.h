@@ -2,8 +2,8 @@
 
 #include "market/instruments/Instrument.h"
 #include "market/quotes/Quote.h"
-#include "platform/Cancellation.h"
 #include "stores/market/MarketServices.h"
+#include "views/charts/ShownChartLoop.h"
 #include "views/menubar/MenuBarIntraday.h"
 
 #include <QString>
@@ -30,9 +30,9 @@ public:
     ~MenuBarIntradayPanel() override;
 
     ComparisonChartStore &chart() const { return *m_chart; }
-    const QUuid &activeToken() const { return m_activeToken; }
+    const QUuid &activeToken() const { return m_shown.token(); }
     // The key the running loop was started with; empty while none runs.
-    const QString &loopKey() const { return m_loopKey; }
+    const QString &loopKey() const { return m_shown.key(); }
     // The TodayIntradayChart, the failure line or the ChartPlaceholder.
     QWidget *body() const { return m_body; }
 
@@ -43,19 +43,16 @@ protected:
 private:
     void followQuote();
     void followLoopKey();
-    void stopLoop();
     void showBody();
 
     MarketStore &m_store;
     Instrument m_instrument;
     MarketServices m_services;
     std::unique_ptr<ComparisonChartStore> m_chart;
-    QUuid m_activeToken = QUuid::createUuid();
-    bool m_active = false;
+    // After the chart store: its loop stops before the store goes.
+    ShownChartLoop m_shown{m_store, m_instrument};
     // The last quote handed to the chart store, to hand each one over once.
     std::optional<std::optional<Quote>> m_appliedQuote;
-    std::unique_ptr<CancelSource> m_loop;
-    QString m_loopKey;
     QWidget *m_body = nullptr;
     MenuBarIntraday::Body m_bodyKind = MenuBarIntraday::Body::placeholder;
 };

@@ -47,12 +47,6 @@ CompactQuoteBlock::CompactQuoteBlock(const MonitorContext &context, const Instru
     refresh();
 }
 
-CompactQuoteBlock::~CompactQuoteBlock()
-{
-    if (m_active)
-        m_context.store.unregisterActiveChart(m_activeToken);
-}
-
 void CompactQuoteBlock::setNameWidth(int width)
 {
     m_nameWidth = std::max(width - insets, 0);
@@ -63,19 +57,15 @@ void CompactQuoteBlock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A window coming back from the task bar never left the screen.
-    if (event->spontaneous() || m_active)
-        return;
-    m_active = true;
-    m_context.store.registerActiveChart(m_instrument, m_activeToken);
+    if (!event->spontaneous())
+        m_shown.show();
 }
 
 void CompactQuoteBlock::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_active)
-        return;
-    m_active = false;
-    m_context.store.unregisterActiveChart(m_activeToken);
+    if (!event->spontaneous())
+        m_shown.hide();
 }
 
 void CompactQuoteBlock::refresh()

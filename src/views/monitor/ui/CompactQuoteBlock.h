@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/instruments/Instrument.h"
+#include "views/charts/ShownChartLoop.h"
 #include "views/monitor/ui/MonitorContext.h"
 
 #include <QUuid>
@@ -23,7 +24,6 @@ public:
     // `inTile` chooses the extended line's longer tooltip.
     CompactQuoteBlock(const MonitorContext &context, const Instrument &instrument, bool inTile,
                       QWidget *parent = nullptr);
-    ~CompactQuoteBlock() override;
 
     // The name button's width follows the block's less the insets.
     void setNameWidth(int width);
@@ -32,7 +32,7 @@ public:
     CompactQuoteRow *quoteRow() const { return m_quoteRow; }
     // Hidden while there is no newer extended quote.
     ShrinkingLabel *extendedLine() const { return m_extended; }
-    const QUuid &activeToken() const { return m_activeToken; }
+    const QUuid &activeToken() const { return m_shown.token(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,8 +45,7 @@ private:
     const MonitorContext &m_context;
     const Instrument m_instrument;
     const bool m_inTile;
-    QUuid m_activeToken = QUuid::createUuid();
-    bool m_active = false;
+    ShownChartLoop m_shown{m_context.store, m_instrument};
     QVBoxLayout *m_column;
     RelatedInstrumentsButton *m_nameButton = nullptr;
     std::optional<std::pair<QString, int>> m_nameFor;

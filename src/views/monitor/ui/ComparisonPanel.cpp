@@ -112,12 +112,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
     followPeriodCommand();
 }
 
-ComparisonPanel::~ComparisonPanel()
-{
-    stopLoop();
-    if (m_active)
-        m_store.unregisterActiveChart(m_activeToken);
-}
+ComparisonPanel::~ComparisonPanel() = default;
 
 void ComparisonPanel::setCandleLayout(int layoutKey, int defaultCandleCount)
 {
@@ -130,21 +125,15 @@ void ComparisonPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A window coming back from the task bar never left the screen.
-    if (event->spontaneous() || m_active)
-        return;
-    m_active = true;
-    m_store.registerActiveChart(m_instrument, m_activeToken);
-    followLoopKey();
+    if (!event->spontaneous() && m_shown.show())
+        followLoopKey();
 }
 
 void ComparisonPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_active)
-        return;
-    m_active = false;
-    m_store.unregisterActiveChart(m_activeToken);
-    stopLoop();
+    if (!event->spontaneous())
+        m_shown.hide();
 }
 
 void ComparisonPanel::choose(Period period, bool intraday)
@@ -281,19 +270,7 @@ void ComparisonPanel::openMASettings()
 
 void ComparisonPanel::followLoopKey()
 {
-    if (!m_active)
-        return;
-    const QString key = ComparisonReloadLoop::key(m_store, *m_chart);
-    if (m_loop && key == m_loopKey)
-        return;
-    stopLoop();
-    m_loop = std::make_unique<CancelSource>();
-    m_loopKey = key;
-    static_cast<void>(ComparisonReloadLoop::run(m_store, *m_chart, m_services, m_loop->token()));
-}
-
-void ComparisonPanel::stopLoop()
-{
-    m_loop.reset();
-    m_loopKey.clear();
+    m_shown.follow(ComparisonReloadLoop::key(m_store, *m_chart), [this](CancelToken token) {
+        static_cast<void>(ComparisonReloadLoop::run(m_store, *m_chart, m_services, std::move(token)));
+    });
 }

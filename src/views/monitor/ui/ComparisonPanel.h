@@ -3,8 +3,8 @@
 #include "market/instruments/Instrument.h"
 #include "market/quotes/Quote.h"
 #include "market/series/Period.h"
-#include "platform/Cancellation.h"
 #include "stores/market/MarketServices.h"
+#include "views/charts/ShownChartLoop.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/monitor/ComparisonChartArea.h"
 
@@ -63,9 +63,9 @@ public:
     void setCandleLayout(int layoutKey, int defaultCandleCount);
 
     ComparisonChartStore &chart() const { return *m_chart; }
-    const QUuid &activeToken() const { return m_activeToken; }
+    const QUuid &activeToken() const { return m_shown.token(); }
     // The key the running reload loop was started with; empty while none runs.
-    const QString &loopKey() const { return m_loopKey; }
+    const QString &loopKey() const { return m_shown.key(); }
 
     // Null unless chosen.
     CompactQuoteHeader *compactHeader() const { return m_compactHeader; }
@@ -100,7 +100,6 @@ private:
     void openMASettings();
     // Starts the loop when shown and its key differs from the running one's.
     void followLoopKey();
-    void stopLoop();
 
     MarketStore &m_store;
     Instrument m_instrument;
@@ -110,14 +109,12 @@ private:
     MarketServices m_services;
     Favorites *m_favorites;
     std::unique_ptr<ComparisonChartStore> m_chart;
-    QUuid m_activeToken = QUuid::createUuid();
-    bool m_active = false;
+    // After the chart store: its loop stops before the store goes.
+    ShownChartLoop m_shown{m_store, m_instrument};
     bool m_choosing = false;
     QString m_identity;
     // The last quote handed to the chart store, to hand each one over once.
     std::optional<std::optional<Quote>> m_appliedQuote;
-    std::unique_ptr<CancelSource> m_loop;
-    QString m_loopKey;
 
     CompactQuoteHeader *m_compactHeader = nullptr;
     TopQuoteHeader *m_topHeader = nullptr;
