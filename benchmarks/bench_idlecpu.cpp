@@ -32,6 +32,22 @@ void runFor(int milliseconds)
     loop.exec();
 }
 
+// CPU per wall second and requests over 30 s of the running terminal.
+void measureThirtySeconds(benchmark::State &state, RecordedMarketService &service)
+{
+    for (auto _ : state) {
+        const qsizetype requests = service.service().requests().size();
+        const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runFor(30000);
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_per_wall"] = (cpuSeconds() - cpu) / seconds;
+        state.counters["requests"] = double(service.service().requests().size() - requests);
+    }
+}
+
 // The terminal left alone with its main window open for 30 s while the recorded service
 // answers the quotes it polls every second: CPU seconds per wall second (the fake service
 // runs in the same process and is counted too).
@@ -46,17 +62,7 @@ void idleCpu(benchmark::State &state)
     OrvelMarketApp app(*preferences, stores.factories());
     app.launch();
     runFor(3000);
-    for (auto _ : state) {
-        const qsizetype requests = service.service().requests().size();
-        const double cpu = cpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        runFor(30000);
-        const double seconds = double(wall.elapsed()) / 1000.0;
-        state.SetIterationTime(seconds);
-        state.counters["cpu_per_wall"] = (cpuSeconds() - cpu) / seconds;
-        state.counters["requests"] = double(service.service().requests().size() - requests);
-    }
+    measureThirtySeconds(state, service);
 }
 
 // The tray popup open for 30 s on an A-share, its intraday chart reloading every second, no
@@ -75,17 +81,7 @@ void popupCpu(benchmark::State &state)
     store.setMenuBarSymbol(QStringLiteral("sh600519"));
     app.menuBar().togglePanel();
     runFor(3000);
-    for (auto _ : state) {
-        const qsizetype requests = service.service().requests().size();
-        const double cpu = cpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        runFor(30000);
-        const double seconds = double(wall.elapsed()) / 1000.0;
-        state.SetIterationTime(seconds);
-        state.counters["cpu_per_wall"] = (cpuSeconds() - cpu) / seconds;
-        state.counters["requests"] = double(service.service().requests().size() - requests);
-    }
+    measureThirtySeconds(state, service);
     app.menuBar().togglePanel();
 }
 
