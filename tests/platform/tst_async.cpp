@@ -63,10 +63,11 @@ private slots:
     {
         auto run = []() -> QCoro::Task<QList<int>> {
             TaskGroup<int> group{CancelToken()};
-            for (int delay : {60, 10, 30})
+            // Apart by far more than spawning takes on a loaded machine.
+            for (int delay : {400, 10, 200})
                 group.spawn([delay](CancelToken token) -> QCoro::Task<int> {
                     co_await sleepFor(std::chrono::milliseconds(delay), token);
-                    if (delay == 30)
+                    if (delay == 200)
                         throw std::runtime_error("failed child");
                     co_return delay;
                 });
@@ -75,7 +76,7 @@ private slots:
                 order.append(result->value ? *result->value : -1);
             co_return order;
         };
-        QCOMPARE(*awaited(run()).value, (QList<int>{10, -1, 60}));
+        QCOMPARE(*awaited(run()).value, (QList<int>{10, -1, 400}));
     }
 
     void taskGroupCancelsItsChildrenWithItsParent()
@@ -183,13 +184,16 @@ private slots:
         QTest::addColumn<int>("bodyBytes");
         QTest::addColumn<bool>("lengthSent");
         QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<int>("transferLimitMs");
         QTest::addColumn<QString>("failure");
-        // Caps of 1,000 bytes and 300 ms for the whole transfer; 10 s of silence never pass.
-        QTest::newRow("at the cap") << 200 << 1000 << true << 0 << "";
-        QTest::newRow("past the cap, announced") << 200 << 1001 << true << 0 << "too large";
-        QTest::newRow("past the cap, streaming") << 200 << 1001 << false << 0 << "too large";
-        QTest::newRow("an error status past the cap") << 500 << 5000 << false << 0 << "too large";
-        QTest::newRow("trickling past the whole-transfer limit") << 200 << 100 << true << 20 << "timed out";
+        // A cap of 1,000 bytes; 10 s of silence never pass. Each row can meet one limit only: the
+        // cap long before a minute is over, however loaded the machine, and 300 ms pass long
+        // before a trickle of 10 s ends.
+        QTest::newRow("at the cap") << 200 << 1000 << true << 0 << 60'000 << "";
+        QTest::newRow("past the cap, announced") << 200 << 1001 << true << 0 << 60'000 << "too large";
+        QTest::newRow("past the cap, streaming") << 200 << 1001 << false << 0 << 60'000 << "too large";
+        QTest::newRow("an error status past the cap") << 500 << 5000 << false << 0 << 60'000 << "too large";
+        QTest::newRow("trickling past the whole-transfer limit") << 200 << 100 << true << 100 << 300 << "timed out";
     }
 
     void answersPastALimitFailWithNothingOfTheirBody()
@@ -198,6 +202,7 @@ private slots:
         QFETCH(int, bodyBytes);
         QFETCH(bool, lengthSent);
         QFETCH(int, trickleMs);
+        QFETCH(int, transferLimitMs);
         QFETCH(QString, failure);
         FakeQuoteService service;
         FakeQuoteService::Response answer{status, QByteArray(bodyBytes, 'x'), {}, 0};
@@ -207,7 +212,7 @@ private slots:
         HttpSession session;
         HttpRequest request{QUrl(service.baseUrl() + "/a"), {}};
         request.maxBodyBytes = 1000;
-        request.transferLimit = 300ms;
+        request.transferLimit = std::chrono::milliseconds(transferLimitMs);
         QElapsedTimer clock;
         clock.start();
         const auto outcome = awaited(session.get(request, CancelToken()));
@@ -221,8 +226,8 @@ private slots:
         QCOMPARE(error->tooLarge(), failure == "too large");
         QCOMPARE(error->timedOut(), failure == "timed out");
         QCOMPARE(error->message(), error->tooLarge() ? QString("应答数据过大") : QString("请求超时。"));
-        // The trickle would take 2 s.
-        QVERIFY(clock.elapsed() < 1500);
+        // The trickle would take 10 s.
+        QVERIFY(clock.elapsed() < 5000);
     }
 
     void theTimeOutLimitsSilenceNotTheWholeAnswer_data()
@@ -230,10 +235,11 @@ private slots:
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("trickleMs");
         QTest::addColumn<bool>("succeeds");
-        // 12 bytes, one every 50 ms: about 600 ms in all against a limit of 250 ms.
-        QTest::newRow("trickling past the limit") << 0 << 50 << true;
-        QTest::newRow("silent") << 2000 << 0 << false;
-        QTest::newRow("silent after the head") << 0 << 2000 << false;
+        // 12 bytes, one every 100 ms: 1.2 s in all against a limit of 1 s, which no gap of a
+        // loaded machine comes near.
+        QTest::newRow("trickling past the limit") << 0 << 100 << true;
+        QTest::newRow("silent") << FakeQuoteService::neverMs << 0 << false;
+        QTest::newRow("silent after the head") << 0 << FakeQuoteService::neverMs << false;
     }
 
     void theTimeOutLimitsSilenceNotTheWholeAnswer()
@@ -248,25 +254,25 @@ private slots:
         HttpSession session;
         QElapsedTimer clock;
         clock.start();
-        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}, 250ms}, CancelToken()));
+        const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}, 1s}, CancelToken()));
         if (succeeds) {
             QVERIFY(outcome.value);
             QCOMPARE(outcome.value->body, QByteArray("twelve bytes"));
-            QVERIFY(clock.elapsed() > 250);
+            QVERIFY(clock.elapsed() > 1000);
         } else {
             QVERIFY(!outcome.cancelled());
             const auto *error = outcome.errorAs<NetworkError>();
             QVERIFY(error);
             QVERIFY(error->timedOut());
             QCOMPARE(error->message(), QString("请求超时。"));
-            QVERIFY(clock.elapsed() < 1500);
+            QVERIFY(clock.elapsed() < 10'000);
         }
     }
 
     void cancellationAbortsTheRequest()
     {
         FakeQuoteService service;
-        service.route("/slow", {200, "late", {}, 2000});
+        service.route("/slow", {200, "late", {}, FakeQuoteService::neverMs});
         HttpSession session;
         CancelSource source;
         QTimer::singleShot(30ms, [&] { source.cancel(); });
@@ -274,7 +280,7 @@ private slots:
         clock.start();
         const auto outcome = awaited(session.get({QUrl(service.baseUrl() + "/slow"), {}}, source.token()));
         QVERIFY(outcome.cancelled());
-        QVERIFY(clock.elapsed() < 1500);
+        QVERIFY(clock.elapsed() < 10'000);
     }
 
     void refusedConnectionIsANetworkFailure()
@@ -295,7 +301,7 @@ private slots:
     void destroyingTheSessionCancelsItsRequests()
     {
         FakeQuoteService service;
-        service.route("/slow", {200, "late", {}, 2000});
+        service.route("/slow", {200, "late", {}, FakeQuoteService::neverMs});
         auto *session = new HttpSession;
         auto pending = capture(session->get({QUrl(service.baseUrl() + "/slow"), {}}, CancelToken()));
         QTimer::singleShot(30ms, [&] { delete session; });

@@ -35,6 +35,10 @@ public:
         int trickleMs = 0;       // after the head, one byte of the body every so many milliseconds
     };
 
+    // A delay no test outlasts, however loaded the machine: the answer comes only if nothing
+    // cancels or gives up first.
+    static constexpr int neverMs = 60'000;
+
     explicit FakeQuoteService(QObject *parent = nullptr);
 
     // "http://127.0.0.1:<port>"

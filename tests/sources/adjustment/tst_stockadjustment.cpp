@@ -443,7 +443,7 @@ private slots:
 
     void cancellationEndsTheLoad()
     {
-        service->route("/realstock/company/sh600519/qfq.js", {200, file({}).toUtf8(), {}, 2000});
+        service->route("/realstock/company/sh600519/qfq.js", {200, file({}).toUtf8(), {}, FakeQuoteService::neverMs});
         CancelSource source;
         QTimer::singleShot(50, [&] { source.cancel(); });
         const auto outcome = awaited(StockAdjustmentSource::load(Instrument{"sh600519", "x"}, StockAdjustmentMode::forward,

@@ -355,8 +355,9 @@ private slots:
     {
         service->route("/futures/api/jsonp.php/var%20_market/InnerFuturesNewService.getDailyKLine",
                        {200, fixture("kline/futures-daily.txt"), {}, 0});
+        // A second late: delivered after the other, however loaded the machine.
         service->route("/futures/api/jsonp.php/var%20_market/GlobalFuturesService.getGlobalFuturesDailyKLine",
-                       {503, "busy", {}, 30});
+                       {503, "busy", {}, 1000});
         Deliveries deliveries;
         const auto outcome =
             awaited(DailyReferenceBatch::fetch({quote("nf_RB0"), quote("hf_CL")}, deliveries.receive(), {}));

@@ -165,7 +165,7 @@ private slots:
     {
         QFETCH(bool, byInvalidate);
         QFETCH(bool, cancelled);
-        service->route(minutePath, {200, bars({"2026-12-16 10:01:00"}), {}, 2000});
+        service->route(minutePath, {200, bars({"2026-12-16 10:01:00"}), {}, FakeQuoteService::neverMs});
         auto data = fiveMinuteHistory();
         data.minuteCandles = {Candle{"2026-12-16 09:00:00", 1, 1, 1, 1, 1, std::nullopt}};
         CancelSource caller;

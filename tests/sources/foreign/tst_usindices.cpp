@@ -143,7 +143,7 @@ private slots:
 
     void aCancelledLoadEndsCancelled()
     {
-        service->route(minutePath, {200, wrapped("2024-03-08,09:30,1,1,1").toUtf8(), {}, 300});
+        service->route(minutePath, {200, wrapped("2024-03-08,09:30,1,1,1").toUtf8(), {}, FakeQuoteService::neverMs});
         CancelSource source;
         auto pending = capture(Orvel::usIntraday(Instrument{"gb_ixic", "x"}, source.token()));
         QTest::qWait(30);

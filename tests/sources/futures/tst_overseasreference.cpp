@@ -307,7 +307,7 @@ private slots:
 
     void cancellationEndsTheLoadWithoutFallback()
     {
-        service->route(minutePath, {200, "{}", {}, 2000});
+        service->route(minutePath, {200, "{}", {}, FakeQuoteService::neverMs});
         service->route(barsPath, {200, fiveMinuteBars("81.55"), {}, 0});
         CancelSource source;
         QTimer::singleShot(30ms, [&] { source.cancel(); });

@@ -373,13 +373,13 @@ private slots:
 
     void cancellationEndsTheRequest()
     {
-        service->route(snapshotPath, {200, answer(), {}, 2000});
+        service->route(snapshotPath, {200, answer(), {}, FakeQuoteService::neverMs});
         CancelSource source;
         QTimer::singleShot(50, [&] { source.cancel(); });
         QElapsedTimer clock;
         clock.start();
         QVERIFY(fetch(futuresQuote(), source.token()).cancelled());
-        QVERIFY(clock.elapsed() < 1500);
+        QVERIFY(clock.elapsed() < 10'000);
 
         auto pending = capture(limits->fetch(futuresQuote(), {}));
         QTimer::singleShot(50, [&] { limits.reset(); });

@@ -248,18 +248,22 @@ private slots:
     {
         QTest::addColumn<int>("bodyBytes");
         QTest::addColumn<int>("trickleMs");
+        QTest::addColumn<int>("transferLimitMs");
         QTest::addColumn<QString>("message");
-        QTest::newRow("streaming past 16 MB") << 16'000'001 << 0 << "应答数据过大";
-        QTest::newRow("trickling past the whole-transfer limit") << 100 << 20 << "请求超时。";
+        // Each row can meet one limit only: 16 MB arrive long before a minute is over, however
+        // loaded the machine, and 300 ms pass long before a trickle of 10 s ends.
+        QTest::newRow("streaming past 16 MB") << 16'000'001 << 0 << 60'000 << "应答数据过大";
+        QTest::newRow("trickling past the whole-transfer limit") << 100 << 100 << 300 << "请求超时。";
     }
 
     void anAnswerPastALimitIsANetworkFailure()
     {
         QFETCH(int, bodyBytes);
         QFETCH(int, trickleMs);
+        QFETCH(int, transferLimitMs);
         QFETCH(QString, message);
-        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(10),
-                                                  std::chrono::milliseconds(300));
+        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(60),
+                                                  std::chrono::milliseconds(transferLimitMs));
         service->route("/a", {500, "x", {}, 0});
         QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
         advance(2);
@@ -277,12 +281,13 @@ private slots:
 
     void aSilentServiceTimesOutAsANetworkFailure()
     {
-        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::milliseconds(200));
-        FakeQuoteService::Response slow{200, "0123456789", {}, 0};
-        slow.trickleMs = 60; // keeps talking: no time-out however long it takes
+        // A second of silence: a gap of 100 ms stays far from it on a loaded machine.
+        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(1));
+        FakeQuoteService::Response slow{200, "0123456789abcde", {}, 0};
+        slow.trickleMs = 100; // keeps talking for 1.5 s: no time-out however long it takes
         service->route("/slow", slow);
-        service->route("/silent", {200, "late", {}, 2000});
-        QCOMPARE(*fetch("/slow").value, QByteArray("0123456789"));
+        service->route("/silent", {200, "late", {}, FakeQuoteService::neverMs});
+        QCOMPARE(*fetch("/slow").value, QByteArray("0123456789abcde"));
         const auto outcome = fetch("/silent");
         QCOMPARE(failure(outcome).message, QString("请求超时。"));
         QCOMPARE(failure(outcome).issue, OrvelConnectionIssue::network);
@@ -291,7 +296,7 @@ private slots:
 
     void aCancelledRequestIsNeverRecorded()
     {
-        service->route("/slow", {500, "x", {}, 300});
+        service->route("/slow", {500, "x", {}, FakeQuoteService::neverMs});
         CancelSource source;
         auto pending = capture(gate->data(url("/slow"), source.token()));
         QTest::qWait(30);
@@ -304,7 +309,7 @@ private slots:
 
     void aGateThatDiesCancelsItsCallers()
     {
-        service->route("/slow", {200, "ok", {}, 300});
+        service->route("/slow", {200, "ok", {}, FakeQuoteService::neverMs});
         auto pending = capture(gate->data(url("/slow"), {}));
         QTest::qWait(20);
         gate.reset();

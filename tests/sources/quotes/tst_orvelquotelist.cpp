@@ -345,8 +345,9 @@ private slots:
         QTest::addColumn<int>("listDelay");
         QTest::addColumn<int>("yahooDelay");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Yahoo fails last") << 0 << 150 << "Yahoo Finance行情服务暂不可用（503），自动重试";
-        QTest::newRow("the list fails last") << 150 << 0 << "Orvel行情服务暂不可用（500），自动重试";
+        // A second apart: the quick answer is in long before the late one, however loaded the machine.
+        QTest::newRow("Yahoo fails last") << 0 << 1000 << "Yahoo Finance行情服务暂不可用（503），自动重试";
+        QTest::newRow("the list fails last") << 1000 << 0 << "Orvel行情服务暂不可用（500），自动重试";
     }
 
     void whenBothSourcesFailTheLastFailureIsThrown()
@@ -369,7 +370,7 @@ private slots:
     void cancellationIsNeverAMarketError()
     {
         service->setFallback([](const FakeQuoteService::Request &) {
-            return FakeQuoteService::Response{200, fixture("quotes/mixed.txt"), {}, 500};
+            return FakeQuoteService::Response{200, fixture("quotes/mixed.txt"), {}, FakeQuoteService::neverMs};
         });
         CancelSource source;
         auto pending = capture(Orvel::quotes({"sh600519", "gb_nxtq"}, source.token()));

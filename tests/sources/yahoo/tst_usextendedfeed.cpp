@@ -425,7 +425,7 @@ private slots:
 
     void transportFailuresAndCancellationPassUnchanged()
     {
-        service->route(chartPath, {200, body(chart(weekDays, week)), {}, 2000});
+        service->route(chartPath, {200, body(chart(weekDays, week)), {}, FakeQuoteService::neverMs});
         CancelSource source;
         QTimer::singleShot(30ms, [&] { source.cancel(); });
         QVERIFY(load("gb_brk$b", std::nullopt, source.token()).cancelled());

@@ -421,7 +421,7 @@ private slots:
 
     void aCancelledLoadEndsCancelled()
     {
-        service->route(chartPath, {200, fixture("yahoo/quote-1m.json"), {}, 200});
+        service->route(chartPath, {200, fixture("yahoo/quote-1m.json"), {}, FakeQuoteService::neverMs});
         CancelSource source;
         auto running = capture(YahooIndex::quote(source.token()));
         QTimer::singleShot(20, [&] { source.cancel(); });

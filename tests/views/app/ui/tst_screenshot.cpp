@@ -50,7 +50,14 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(!store.quotes().isEmpty() && !store.candles().isEmpty(),
                                   qPrintable("unanswered:\n" + m_service->unanswered().join('\n')), 30000);
         QTest::qWait(300);
-        m_shot = m_window->screen()->grabWindow(m_window->winId()).toImage();
+        // The chart draws on its own frame timer after the data: shoot again until it shows, however
+        // loaded the machine. The tests below judge the last shot.
+        static_cast<void>(QTest::qWaitFor(
+            [this] {
+                m_shot = m_window->screen()->grabWindow(m_window->winId()).toImage();
+                return chartPixelsNear(Palette::red()) > 20 && chartPixelsNear(Palette::green()) > 20;
+            },
+            30000));
         QVERIFY(m_shot.save(QDir::current().filePath("mainwindow.png")));
         qInfo("saved %s", qPrintable(QDir::current().filePath("mainwindow.png")));
     }
@@ -85,11 +92,9 @@ private slots:
 
     void theChartDrawsRisesAndFalls()
     {
-        const QWidget *chart = view().findChild<QuoteDetailPane *>()->chartColumn()->chart();
-        QVERIFY(chart);
-        const QRect area(chart->mapTo(m_window, QPoint(0, 0)), chart->size());
-        QVERIFY2(pixelsNear(area, Palette::red()) > 20, "no rising candle");
-        QVERIFY2(pixelsNear(area, Palette::green()) > 20, "no falling candle");
+        QVERIFY(view().findChild<QuoteDetailPane *>()->chartColumn()->chart());
+        QVERIFY2(chartPixelsNear(Palette::red()) > 20, "no rising candle");
+        QVERIFY2(chartPixelsNear(Palette::green()) > 20, "no falling candle");
     }
 
     void theFuturesTabListsTheRowsWithTheirPrices_data()
@@ -146,6 +151,12 @@ private slots:
 
 private:
     MarketView &view() const { return *m_window->findChild<MarketView *>(); }
+
+    int chartPixelsNear(const QColor &colour) const
+    {
+        const QWidget *chart = view().findChild<QuoteDetailPane *>()->chartColumn()->chart();
+        return chart ? pixelsNear(QRect(chart->mapTo(m_window, QPoint(0, 0)), chart->size()), colour) : 0;
+    }
 
     int pixelsNear(const QRect &area, const QColor &colour) const
     {
