@@ -11,11 +11,9 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <limits>
 
-using namespace std::chrono_literals;
 using References = QList<OverseasReference>;
 using Answer = std::optional<OverseasReference>;
 
@@ -310,7 +308,8 @@ private slots:
         service->route(minutePath, {200, "{}", {}, FakeQuoteService::neverMs});
         service->route(barsPath, {200, fiveMinuteBars("81.55"), {}, 0});
         CancelSource source;
-        QTimer::singleShot(30ms, [&] { source.cancel(); });
+        // Cancelled once the minute line is asked for, however long the request takes to arrive.
+        connect(&*service, &FakeQuoteService::requested, this, [&] { source.cancel(); });
         QVERIFY(load("hf_CL", source.token()).cancelled());
         QTest::qWait(20);
         QCOMPARE(service->requests().size(), 1);
