@@ -187,19 +187,27 @@ private slots:
         QVERIFY(m.full()->panel("nf_IF2506"));
     }
 
-    // Both groups show only the rebar at night: the panel of the first must not stay.
-    void anotherGroupBuildsNewPanelsForTheSameList()
+    // With the filter on, both groups show only the rebar at night: the list stays the same.
+    void anotherGroupBuildsNewPanels_data()
     {
+        QTest::addColumn<bool>("onlyOpen");
+        QTest::newRow("the same list") << true;
+        QTest::newRow("another list") << false;
+    }
+
+    void anotherGroupBuildsNewPanels()
+    {
+        QFETCH(bool, onlyOpen);
         Monitor m({"nf_IF2506", "nf_RB2510"});
         m.f.store.setGroups({{"A", QStringLiteral("甲"), {"nf_IF2506", "nf_RB2510"}},
                              {"B", QStringLiteral("乙"), {"nf_RB2510"}}});
         m.f.store.setMonitorGroupID("A");
         m.fake.setNow(QStringLiteral("2024-05-08 23:00:00"));
-        m.f.preferences->set(QStringLiteral("monitor.onlyOpen"), true);
+        m.f.preferences->set(QStringLiteral("monitor.onlyOpen"), onlyOpen);
         ComparisonView *view = m.open(QSize(1440, 900));
         auto *before = m.full()->panel("nf_RB2510");
         QVERIFY(before);
-        QVERIFY(!m.full()->panel("nf_IF2506"));
+        QCOMPARE(!m.full()->panel("nf_IF2506"), onlyOpen);
         QCOMPARE(before->chart().period(), Period::day);
 
         m.f.store.setMonitorGroupID("B");
