@@ -21,7 +21,8 @@ MonitorWindowState::MonitorWindowState(MarketStore &store, SettingsStore &settin
       m_pinned(settings.flag(QLatin1String(pinnedKey)).value_or(true)),
       m_showsCharts(settings.flag(QLatin1String(showsChartsKey)).value_or(true)),
       m_onlyOpen(settings.flag(QLatin1String(onlyOpenKey)).value_or(false)),
-      m_intraday(settings.flag(QLatin1String(intradayKey)).value_or(true))
+      m_intraday(settings.flag(QLatin1String(intradayKey)).value_or(true)),
+      m_shownGroup(store.monitorGroupID())
 {
     m_filterTimer.setInterval(1000);
     connect(&m_filterTimer, &QTimer::timeout, this, &MonitorWindowState::updateOpen);
@@ -106,7 +107,9 @@ void MonitorWindowState::setFlag(bool &field, bool value, const char *key, void 
 
 void MonitorWindowState::followMonitoredInstruments()
 {
-    if (refilter() || !m_onlyOpen)
+    const bool regrouped = m_shownGroup != m_store.monitorGroupID();
+    m_shownGroup = m_store.monitorGroupID();
+    if (refilter() || !m_onlyOpen || regrouped)
         emit shownInstrumentsChanged();
 }
 

@@ -66,6 +66,7 @@ signals:
     void showsChartsChanged();
     void onlyOpenChanged();
     void intradayChanged();
+    // The list, or the group it is of: the same list of another group is news too.
     void shownInstrumentsChanged();
 
 private:
@@ -85,6 +86,8 @@ private:
     QProperty<bool> m_onlyOpen;
     bool m_intraday;
     QList<Instrument> m_openInstruments;
+    // The monitored group the shown list was last announced for.
+    QString m_shownGroup;
     // The window's, not a view's: a full view rebuilt on leaving compact never takes a request
     // again, which would store an old period over later choices of single panels.
     ChartPeriodCommand m_periodCommand;

@@ -63,8 +63,9 @@ CompactMonitorView::CompactMonitorView(const MonitorContext &context, MonitorWin
 
     connect(&state, &MonitorWindowState::shownInstrumentsChanged, this, &CompactMonitorView::showContent);
     connect(&state, &MonitorWindowState::showsChartsChanged, this, &CompactMonitorView::showContent);
-    connect(&state, &MonitorWindowState::onlyOpenChanged, this, &CompactMonitorView::showContent);
+    connect(&state, &MonitorWindowState::onlyOpenChanged, this, &CompactMonitorView::showEmptyText);
     connect(&state, &MonitorWindowState::intradayChanged, this, &CompactMonitorView::followIntraday);
+    showEmptyText();
     showContent();
 }
 
@@ -100,7 +101,6 @@ void CompactMonitorView::showContent()
 {
     const QList<Instrument> instruments = m_state.shownInstruments();
     const bool charts = m_state.showsCharts();
-    m_empty->setText(CompactMonitorTexts::emptyText(m_state.onlyOpen()));
     m_empty->setVisible(instruments.isEmpty());
     if (instruments.isEmpty() || (m_grid && m_gridCharts != charts)) {
         retireWidget(m_grid);
@@ -127,6 +127,11 @@ void CompactMonitorView::showContent()
         m_column->addWidget(m_grid, 1);
     }
     m_grid->setInstruments(instruments);
+}
+
+void CompactMonitorView::showEmptyText()
+{
+    m_empty->setText(CompactMonitorTexts::emptyText(m_state.onlyOpen()));
 }
 
 void CompactMonitorView::followIntraday()

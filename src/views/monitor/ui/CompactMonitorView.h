@@ -39,6 +39,7 @@ protected:
 
 private:
     void showContent();
+    void showEmptyText();
     void followIntraday();
 
     const MonitorContext &m_context;

@@ -3,6 +3,7 @@
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
 #include "views/instrument/ui/USExtendedButton.h"
+#include "views/monitor/ComparisonPanelTexts.h"
 #include "views/monitor/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr int lineHeight = 32;
 constexpr int nameWidth = 140;
 
-TerminalButton *chipButton(const ComparisonPanelTexts::RelatedChip &chip)
+// The chip's face: the link mark, the name and the change, which is set in place later.
+QWidget *chipFace(const Instrument &linked, QLabel *change)
 {
     auto *face = new QWidget;
     auto *row = new QHBoxLayout(face);
@@ -35,13 +37,10 @@ TerminalButton *chipButton(const ComparisonPanelTexts::RelatedChip &chip)
     auto *link = new SymbolView(Symbol::link, QSize(10, 10), 9);
     link->setColour(Palette::muted());
     row->addWidget(link, 0, Qt::AlignVCenter);
-    row->addWidget(plainLabel(chip.instrument.name, TerminalTypography::system(10), Palette::muted()));
-    row->addWidget(plainLabel(chip.change, TerminalTypography::monospaced(10), chip.changeColour));
+    row->addWidget(plainLabel(linked.name, TerminalTypography::system(10), Palette::muted()));
+    row->addWidget(change);
     face->setFixedHeight(28);
-    auto *button = new TerminalButton(face);
-    // The face lets the pointer through: the hover text sits on the button.
-    button->setToolTip(literalToolTip(chip.toolTip));
-    return button;
+    return face;
 }
 
 } // namespace
@@ -112,28 +111,40 @@ void CompactQuoteHeader::refresh()
     m_summary->setFields(quoteSummaryFields(header, 13, 11, false));
     m_summary->setToolTip(literalToolTip(header.basisToolTip));
     const auto chips = ComparisonPanelTexts::relatedChips(m_store, m_instrument);
-    if (chips != m_shownChips)
-        showChips(chips);
+    QList<Instrument> links;
+    for (const auto &chip : chips)
+        links.append(chip.instrument);
+    if (links != m_links)
+        showLinks(links);
+    // In place: a chip rebuilt at a tick would lose the click pressed on it before.
+    for (qsizetype i = 0; i < chips.size(); ++i) {
+        const Chip &shown = m_chips.at(i);
+        shown.change->setText(chips.at(i).change);
+        setTextColour(*shown.change, chips.at(i).changeColour);
+        // The face lets the pointer through: the hover text sits on the button.
+        shown.button->setToolTip(literalToolTip(chips.at(i).toolTip));
+    }
 }
 
-void CompactQuoteHeader::showChips(const QList<ComparisonPanelTexts::RelatedChip> &chips)
+void CompactQuoteHeader::showLinks(const QList<Instrument> &links)
 {
     // A chip may be the one being clicked.
-    for (TerminalButton *old : std::as_const(m_chips))
-        retireWidget(old);
+    for (const Chip &old : std::as_const(m_chips))
+        retireWidget(old.button);
     m_chips.clear();
-    m_shownChips = chips;
+    m_links = links;
     // After the source label and the extended-hours button, before the stretch.
     int at = m_scrollRow->count() - 1;
-    for (const auto &chip : chips) {
-        TerminalButton *button = chipButton(chip);
-        connect(button, &TerminalButton::clicked, this, [this, target = chip.instrument] {
-            m_store.browseRelated(target, m_instrument);
+    for (const Instrument &linked : links) {
+        QLabel *change = plainLabel({}, TerminalTypography::monospaced(10));
+        auto *button = new TerminalButton(chipFace(linked, change));
+        connect(button, &TerminalButton::clicked, this, [this, linked] {
+            m_store.browseRelated(linked, m_instrument);
             if (m_openWindow)
                 m_openWindow(QStringLiteral("market"));
         });
         m_scrollRow->insertWidget(at++, button, 0, Qt::AlignVCenter);
-        m_chips.append(button);
+        m_chips.append({linked, button, change});
     }
 }
 

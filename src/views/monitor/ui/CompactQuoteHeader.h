@@ -1,7 +1,6 @@
 #pragma once
 
 #include "market/instruments/Instrument.h"
-#include "views/monitor/ComparisonPanelTexts.h"
 
 #include <QList>
 #include <QWidget>
@@ -34,23 +33,31 @@ public:
     QuoteSummary *summary() const { return m_summary; }
     // Only for the index served by Yahoo Finance.
     QLabel *sourceLabel() const { return m_source; }
-    const QList<TerminalButton *> &chips() const { return m_chips; }
+
+    struct Chip
+    {
+        Instrument linked;
+        TerminalButton *button;
+        QLabel *change;
+    };
+    // Made again only when the links change; the quotes change them in place.
+    const QList<Chip> &chips() const { return m_chips; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void showChips(const QList<ComparisonPanelTexts::RelatedChip> &chips);
+    void showLinks(const QList<Instrument> &links);
 
     MarketStore &m_store;
     Instrument m_instrument;
     std::function<void(const QString &)> m_openWindow;
-    QList<ComparisonPanelTexts::RelatedChip> m_shownChips;
+    QList<Instrument> m_links;
 
     QWidget *m_nameBlock;
     ShrinkingLabel *m_name;
     QuoteSummary *m_summary;
     QLabel *m_source = nullptr;
     QHBoxLayout *m_scrollRow = nullptr;
-    QList<TerminalButton *> m_chips;
+    QList<Chip> m_chips;
 };

@@ -80,19 +80,20 @@ void LazyGrid::relayout()
 {
     m_shape = m_layout(size());
     m_shape.columns = std::max(m_shape.columns, 1);
-    const int width = viewport()->width();
-    const int columnWidth = width / m_shape.columns;
-    const int rowHeight = m_shape.rowHeight.value_or(columnWidth);
+    // Square rows take the width without the scroll bar: were the bar to narrow them, the
+    // content would shrink, the bar go, the rows grow and the bar come back, for ever.
+    m_rowHeight = m_shape.rowHeight.value_or(maximumViewportSize().width() / m_shape.columns);
     const int rows = int((m_instruments.size() + m_shape.columns - 1) / m_shape.columns);
-    m_content->resize(width, rows * rowHeight);
+    m_content->resize(viewport()->width(), rows * m_rowHeight);
     showVisible();
+    emit laidOut();
 }
 
 void LazyGrid::showVisible()
 {
     const int width = m_content->width();
     const int columns = m_shape.columns;
-    const int rowHeight = m_shape.rowHeight.value_or(width / columns);
+    const int rowHeight = m_rowHeight;
     const QRect seen(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
     for (qsizetype i = 0; i < m_instruments.size(); ++i) {
         const int column = int(i % columns);

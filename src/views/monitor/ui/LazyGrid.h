@@ -21,7 +21,8 @@ public:
     struct Shape
     {
         int columns = 1;
-        // Of every row; none: square cells, as high as a column is wide.
+        // Of every row; none: as high as a column is wide without the scroll bar, so square
+        // while the bar is hidden.
         std::optional<int> rowHeight;
     };
 
@@ -54,6 +55,10 @@ public:
     QWidget *cell(const QString &symbol) const;
     QList<QWidget *> cells() const;
 
+signals:
+    // After each layout pass.
+    void laidOut();
+
 protected:
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -77,4 +82,5 @@ private:
     QHash<QString, Cell> m_cells;
     QWidget *m_content;
     Shape m_shape;
+    int m_rowHeight = 0;
 };

@@ -89,12 +89,13 @@ MonitorFullView::MonitorFullView(const MonitorContext &context, MonitorWindowSta
     column->addWidget(footer);
 
     connect(&state, &MonitorWindowState::shownInstrumentsChanged, this, &MonitorFullView::showInstruments);
-    connect(&state, &MonitorWindowState::onlyOpenChanged, this, &MonitorFullView::showInstruments);
+    connect(&state, &MonitorWindowState::onlyOpenChanged, this, &MonitorFullView::showEmptyTexts);
     for (const auto signal : {&MarketStore::monitorColumnsChanged, &MarketStore::monitorCandleCountsChanged})
         connect(&store, signal, this, &MonitorFullView::followLayout);
     for (const auto signal :
          {&MarketStore::monitorGroupIDChanged, &MarketStore::groupsChanged, &MarketStore::errorChanged})
         connect(&store, signal, this, &MonitorFullView::showFooter);
+    showEmptyTexts();
     showInstruments();
     showFooter();
 }
@@ -111,12 +112,17 @@ void MonitorFullView::showEvent(QShowEvent *event)
     m_context.store.startPolling();
 }
 
-void MonitorFullView::showInstruments()
+void MonitorFullView::showEmptyTexts()
 {
-    const QList<Instrument> shown = m_state.shownInstruments();
     const bool onlyOpen = m_state.onlyOpen();
     m_emptyTitle->setText(onlyOpen ? QStringLiteral("当前分组暂无夜盘品种") : QStringLiteral("当前分组暂无品种"));
     m_emptyButtonLabel->setText(onlyOpen ? QStringLiteral("显示全部品种") : QStringLiteral("选择组内品种"));
+}
+
+// Another monitored group means new panels, even for the symbols both groups show.
+void MonitorFullView::showInstruments()
+{
+    const QList<Instrument> shown = m_state.shownInstruments();
     if (m_gridGroup != m_context.store.monitorGroupID()) {
         m_gridGroup = m_context.store.monitorGroupID();
         m_grid->clear();

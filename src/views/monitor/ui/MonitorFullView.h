@@ -36,6 +36,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showEmptyTexts();
     void showInstruments();
     void followLayout();
     void showFooter();

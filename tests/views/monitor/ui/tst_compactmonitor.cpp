@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -168,6 +169,20 @@ private slots:
         QCOMPARE(c.view.emptyText()->text(), QStringLiteral("当前分组暂无品种"));
         c.state.setOnlyOpen(true);
         QCOMPARE(c.view.emptyText()->text(), QStringLiteral("暂无夜盘品种 · 点击月亮关闭筛选"));
+    }
+
+    void aFilterToggleLaysTheTilesOutOnce()
+    {
+        Compact c({QStringLiteral("nf_IF2506"), rebar});
+        c.fake.setNow(QStringLiteral("2024-05-08 23:00:00"));
+        c.show();
+        QSignalSpy passes(c.view.grid(), &LazyGrid::laidOut);
+        c.state.setOnlyOpen(true);
+        QCOMPARE(passes.size(), 1);
+        QVERIFY(!c.tile(QStringLiteral("nf_IF2506")));
+        c.state.setOnlyOpen(false);
+        QCOMPARE(passes.size(), 2);
+        QVERIFY(c.tile(QStringLiteral("nf_IF2506")));
     }
 
     void tilesAreSquareInTwoColumnsAndTheOddLastKeepsItsDivider()

@@ -172,11 +172,36 @@ private slots:
         const Instrument ping{QStringLiteral("sz000001"), QStringLiteral("平安银行")};
         w.f.store.addRelated(ping, moutai);
         QCOMPARE(panel->compactHeader()->chips().size(), 1);
-        TerminalButton *chip = panel->compactHeader()->chips().first();
+        TerminalButton *chip = panel->compactHeader()->chips().first().button;
         QCOMPARE(shownToolTip(*chip), QStringLiteral("查看关联标的：平安银行"));
         chip->click();
         QCOMPARE(w.f.store.selected(), ping.symbol);
         QCOMPARE(w.f.store.relatedOrigin().value_or(Instrument()).symbol, moutai.symbol);
+        QCOMPARE(w.opened, QStringList{"market"});
+    }
+
+    void aChipClickSpanningATickStillOpensTheInstrument()
+    {
+        Window w;
+        const Instrument ping{QStringLiteral("sz000001"), QStringLiteral("平安银行")};
+        w.f.store.addRelated(ping, moutai);
+        auto panel = w.make(moutai);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        const auto chip = panel->compactHeader()->chips().first();
+        QCOMPARE(chip.change->text(), QStringLiteral("—"));
+        const QPoint at = chip.button->mapTo(panel.get(), chip.button->rect().center());
+        QCOMPARE(panel->childAt(at), chip.button);
+        QTest::mousePress(panel->windowHandle(), Qt::LeftButton, {}, at);
+        Quote quote = quoteAt(ping.symbol, QStringLiteral("2024-05-08 10:00:00"), 10.5);
+        quote.previous = 10;
+        w.f.store.setQuotes({{ping.symbol, quote}});
+        // The same chip, its change set in place.
+        QCOMPARE(panel->compactHeader()->chips().first().button, chip.button);
+        QCOMPARE(chip.change->text(), QStringLiteral("+5.00%"));
+        QCOMPARE(chip.change->palette().color(QPalette::WindowText), Palette::red());
+        QTest::mouseRelease(panel->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(w.f.store.selected(), ping.symbol);
         QCOMPARE(w.opened, QStringList{"market"});
     }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -170,6 +171,52 @@ private slots:
         QCOMPARE(full->status()->text(), QStringLiteral("Orvel财经 · 以行情时间为准"));
         m.f.store.setError(QStringLiteral("部分品种报价失败"));
         QCOMPARE(full->status()->text(), QStringLiteral("部分品种报价失败"));
+    }
+
+    void aFilterToggleLaysTheGridOutOnce()
+    {
+        Monitor m({"nf_IF2506", "nf_RB2510"});
+        m.fake.setNow(QStringLiteral("2024-05-08 23:00:00"));
+        ComparisonView *view = m.open(QSize(1440, 900));
+        QSignalSpy passes(m.full()->grid(), &LazyGrid::laidOut);
+        view->state().setOnlyOpen(true);
+        QCOMPARE(passes.size(), 1);
+        QVERIFY(!m.full()->panel("nf_IF2506"));
+        view->state().setOnlyOpen(false);
+        QCOMPARE(passes.size(), 2);
+        QVERIFY(m.full()->panel("nf_IF2506"));
+    }
+
+    // With the filter on, both groups show only the rebar at night: the list stays the same.
+    void anotherGroupBuildsNewPanels_data()
+    {
+        QTest::addColumn<bool>("onlyOpen");
+        QTest::newRow("the same list") << true;
+        QTest::newRow("another list") << false;
+    }
+
+    void anotherGroupBuildsNewPanels()
+    {
+        QFETCH(bool, onlyOpen);
+        Monitor m({"nf_IF2506", "nf_RB2510"});
+        m.f.store.setGroups({{"A", QStringLiteral("甲"), {"nf_IF2506", "nf_RB2510"}},
+                             {"B", QStringLiteral("乙"), {"nf_RB2510"}}});
+        m.f.store.setMonitorGroupID("A");
+        m.fake.setNow(QStringLiteral("2024-05-08 23:00:00"));
+        m.f.preferences->set(QStringLiteral("monitor.onlyOpen"), onlyOpen);
+        ComparisonView *view = m.open(QSize(1440, 900));
+        auto *before = m.full()->panel("nf_RB2510");
+        QVERIFY(before);
+        QCOMPARE(!m.full()->panel("nf_IF2506"), onlyOpen);
+        QCOMPARE(before->chart().period(), Period::day);
+
+        m.f.store.setMonitorGroupID("B");
+        auto *after = m.full()->panel("nf_RB2510");
+        QVERIFY(after && after != before);
+        view->state().periodCommand().select(Period::five, false, QStringLiteral("B"));
+        QCOMPARE(after->chart().period(), Period::five);
+        QCOMPARE(m.f.store.monitorPreference("B", "nf_RB2510").period, Periods::rawValue(Period::five));
+        QCOMPARE(m.f.store.monitorPreference("A", "nf_RB2510").period, Periods::rawValue(Period::day));
     }
 
     void theNightFilterCanEmptyTheGridAndBeTurnedOffThere()
