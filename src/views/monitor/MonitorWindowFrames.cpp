@@ -52,6 +52,16 @@ QRect compact(const QRect &bounds, int count, bool showsCharts, const std::optio
     return {x, y, width, height};
 }
 
+QPoint screenPoint(QPointF saved)
+{
+    // Far beyond any screen, and small enough that every sum with a window's size stays an int.
+    constexpr double farthest = 1 << 24;
+    const auto usable = [](double coordinate) { return std::isfinite(coordinate) && std::abs(coordinate) <= farthest; };
+    if (!usable(saved.x()) || !usable(saved.y()))
+        return {};
+    return {int(std::lround(saved.x())), int(std::lround(saved.y()))};
+}
+
 QPoint origin(const QRect &frame)
 {
     return {frame.x(), frame.y() + frame.height()};

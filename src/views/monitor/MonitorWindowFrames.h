@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <optional>
 
@@ -18,6 +19,10 @@ int compactRows(int count, bool showsCharts);
 // never exceeds the area's less 80; the frame is then moved inside the area.
 QRect compact(const QRect &bounds, int count, bool showsCharts, const std::optional<QRect> &keepTop,
               const std::optional<QPoint> &savedOrigin);
+
+// A saved corner as a screen point: (0, 0) when a coordinate lies beyond any screen, which
+// `compact` then moves inside the area.
+QPoint screenPoint(QPointF saved);
 
 // The corner that is saved for the next compact mode: the frame's bottom-left.
 QPoint origin(const QRect &frame);

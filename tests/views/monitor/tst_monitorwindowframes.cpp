@@ -82,7 +82,32 @@ private slots:
         const QRect area(100, 30, 1600, 1000);
         const QPointF read = PointText::parse(QStringLiteral("nonsense"));
         QCOMPARE(read, QPointF(0, 0));
-        QCOMPARE(MonitorWindowFrames::compact(area, 1, true, std::nullopt, read.toPoint()), QRect(100, 30, 320, 190));
+        QCOMPARE(MonitorWindowFrames::compact(area, 1, true, std::nullopt, MonitorWindowFrames::screenPoint(read)),
+                 QRect(100, 30, 320, 190));
+    }
+
+    void aCornerBeyondAnyScreenReadsAsZero_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QRect>("frame");
+        const QRect topLeft(100, 30, 320, 190);
+        QTest::newRow("huge") << "{1e300, 3e9}" << QPoint() << topLeft;
+        QTest::newRow("past int") << "{0, -2147483600}" << QPoint() << topLeft;
+        QTest::newRow("one huge") << "{400, 1e10}" << QPoint() << topLeft;
+        // Far off, but a point: moved inside the area as any other.
+        QTest::newRow("far") << "{-9000000.4, 9000000.6}" << QPoint(-9000000, 9000001) << QRect(100, 840, 320, 190);
+        QTest::newRow("on screen") << "{400.4, 700}" << QPoint(400, 700) << QRect(400, 510, 320, 190);
+    }
+
+    void aCornerBeyondAnyScreenReadsAsZero()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, point);
+        QFETCH(QRect, frame);
+        const QPoint read = MonitorWindowFrames::screenPoint(PointText::parse(text));
+        QCOMPARE(read, point);
+        QCOMPARE(MonitorWindowFrames::compact(QRect(100, 30, 1600, 1000), 1, true, std::nullopt, read), frame);
     }
 
     void theFullFrameComesBackInsideTheArea()

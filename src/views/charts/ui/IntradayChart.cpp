@@ -8,9 +8,12 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
+#include "views/theme/ui/WindowRecreation.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,11 +110,13 @@ void IntradayChart::showHistoryState()
 void IntradayChart::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_history->start(m_inputs.instrument, m_inputs.series.day);
+    if (WindowRecreation::seen(*this, *event))
+        m_history->start(m_inputs.instrument, m_inputs.series.day);
 }
 
 void IntradayChart::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_history->stop();
+    if (WindowRecreation::seen(*this, *event))
+        m_history->stop();
 }

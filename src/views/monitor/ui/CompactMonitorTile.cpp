@@ -12,6 +12,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/WindowRecreation.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -102,7 +103,7 @@ void CompactMonitorTile::setIntraday(bool intraday)
 void CompactMonitorTile::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || m_active)
+    if (!WindowRecreation::seen(*this, *event) || m_active)
         return;
     m_active = true;
     followLoopKey();
@@ -111,7 +112,7 @@ void CompactMonitorTile::showEvent(QShowEvent *event)
 void CompactMonitorTile::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_active)
+    if (!WindowRecreation::seen(*this, *event) || !m_active)
         return;
     m_active = false;
     m_loop.reset();

@@ -11,6 +11,7 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/ShrinkingLabel.h"
+#include "views/theme/ui/WindowRecreation.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -56,15 +57,14 @@ void CompactQuoteBlock::setNameWidth(int width)
 void CompactQuoteBlock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window coming back from the task bar never left the screen.
-    if (!event->spontaneous())
+    if (WindowRecreation::seen(*this, *event))
         m_shown.show();
 }
 
 void CompactQuoteBlock::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (WindowRecreation::seen(*this, *event))
         m_shown.hide();
 }
 

@@ -22,6 +22,7 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalDivider.h"
+#include "views/theme/ui/WindowRecreation.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -124,15 +125,14 @@ void ComparisonPanel::setCandleLayout(int layoutKey, int defaultCandleCount)
 void ComparisonPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window coming back from the task bar never left the screen.
-    if (!event->spontaneous() && m_shown.show())
+    if (WindowRecreation::seen(*this, *event) && m_shown.show())
         followLoopKey();
 }
 
 void ComparisonPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (WindowRecreation::seen(*this, *event))
         m_shown.hide();
 }
 

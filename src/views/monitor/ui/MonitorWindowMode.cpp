@@ -5,7 +5,9 @@
 #include "views/monitor/MonitorWindowFrames.h"
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/PointText.h"
+#include "views/monitor/ui/FramelessResizeEdges.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
+#include "views/theme/ui/WindowRecreation.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,6 +36,8 @@ MonitorWindowMode::MonitorWindowMode(QWidget &window, QWidget &content, MonitorW
         connect(&state, signal, this, &MonitorWindowMode::schedule);
     schedule();
 }
+
+MonitorWindowMode::~MonitorWindowMode() = default;
 
 void MonitorWindowMode::schedule()
 {
@@ -65,10 +69,8 @@ bool MonitorWindowMode::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Close:
-        // The window gets no new flags after this: it is going away, and the next opens full.
+        // The window goes away with its content as it is, and the next one opens full.
         m_closing = true;
-        m_keepRunning.reset();
-        m_state.setCompact(false);
         break;
     default:
         break;
@@ -124,15 +126,7 @@ void MonitorWindowMode::setFlags(bool compact)
         if (m_state.pinned())
             wanted |= Qt::WindowStaysOnTopHint;
     }
-    if (m_window.windowFlags() == wanted)
-        return;
-    // New flags hide the window; it comes back in the same place.
-    const QRect frame = m_window.geometry();
-    const bool shown = m_window.isVisible();
-    m_window.setWindowFlags(wanted);
-    m_window.setGeometry(frame);
-    if (shown)
-        m_window.show();
+    WindowRecreation::setFlags(m_window, wanted);
 }
 
 void MonitorWindowMode::enterCompact()
@@ -144,12 +138,12 @@ void MonitorWindowMode::enterCompact()
     TerminalWindowAppearance(false).apply(m_window);
     setMinimum(true);
     setFlags(true);
-    m_keepRunning = std::make_unique<QEventLoopLocker>();
+    m_edges = std::make_unique<FramelessResizeEdges>(m_window);
 }
 
 void MonitorWindowMode::leaveCompact()
 {
-    m_keepRunning.reset();
+    m_edges.reset();
     setFlags(false);
     TerminalWindowAppearance(true).apply(m_window);
     setMinimum(false);
@@ -173,7 +167,7 @@ void MonitorWindowMode::resizeCompact(bool keepTop)
     setMinimum(true);
     const std::optional<QString> saved = m_settings.text(originKey);
     const std::optional<QPoint> origin =
-        saved ? std::optional(PointText::parse(*saved).toPoint()) : std::nullopt;
+        saved ? std::optional(MonitorWindowFrames::screenPoint(PointText::parse(*saved))) : std::nullopt;
     m_window.setGeometry(MonitorWindowFrames::compact(bounds(), m_appliedCount, *m_appliedCharts,
                                                       keepTop ? std::optional(m_window.geometry()) : std::nullopt,
                                                       origin));

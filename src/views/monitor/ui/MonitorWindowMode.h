@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEventLoopLocker>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -9,15 +8,17 @@
 #include <memory>
 #include <optional>
 
+class FramelessResizeEdges;
 class MonitorWindowState;
 class QWidget;
 class SettingsStore;
 
 // Shapes the monitor's window for its mode. Full: a normal window on the terminal's background,
 // at least 820 × 650, its frame remembered. Compact: a frameless tool window, on top while
-// pinned, sized to its rows at the saved corner, which every move saves again; the application
-// keeps running while it shows. Full screen is left before going compact. Closing leaves compact
-// first, so the next window opens full.
+// pinned, resized by its edges, sized to its rows at the saved corner, which every move saves
+// again. In both modes it counts as an open window: the application quits only once it is
+// closed too. Full screen is left before going compact. A closed window goes as it is; the
+// next opens full.
 class MonitorWindowMode : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     // number of instruments shown.
     MonitorWindowMode(QWidget &window, QWidget &content, MonitorWindowState &state, SettingsStore &settings,
                       std::function<int()> count, QObject *parent = nullptr);
+    ~MonitorWindowMode() override;
 
     // After every change of the mode's inputs; runs once the current event is done.
     void schedule();
@@ -64,6 +66,5 @@ private:
     bool m_scheduled = false;
     // Moves and resizes count once they have been quiet for a moment.
     QTimer m_quiet;
-    // Tool windows do not keep the application running; this does while compact.
-    std::unique_ptr<QEventLoopLocker> m_keepRunning;
+    std::unique_ptr<FramelessResizeEdges> m_edges;
 };

@@ -1,7 +1,14 @@
+#include "IntradayBuilders.h"
 #include "MonitorFixture.h"
+#include "stores/monitor/ComparisonChartStore.h"
 #include "views/app/WindowScene.h"
 #include "views/app/ui/WindowRegistry.h"
+#include "views/monitor/ui/CompactMonitorTile.h"
+#include "views/monitor/ui/CompactMonitorView.h"
+#include "views/monitor/ui/ComparisonPanel.h"
 #include "views/monitor/ui/ComparisonView.h"
+#include "views/monitor/ui/LazyGrid.h"
+#include "views/monitor/ui/MonitorFullView.h"
 #include "views/monitor/ui/MonitorWindowMode.h"
 #include "views/theme/TerminalPalette.h"
 
@@ -9,7 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <functional>
+#include <memory>
 
 namespace {
 
@@ -55,8 +62,48 @@ struct Monitor : MonitorFixture
 
     QRect available() const { return window()->screen()->availableGeometry(); }
 
+    CompactMonitorTile *tile(const QString &symbol) const
+    {
+        return static_cast<CompactMonitorTile *>(view()->compactView()->grid()->cell(symbol));
+    }
+
+    // The latest minute load asked for the symbol.
+    const FakeMarketServices::Call<IntradaySeries> &minuteLoad(const QString &symbol) const
+    {
+        return *std::find_if(fake.intradayCalls.crbegin(), fake.intradayCalls.crend(),
+                             [&](const auto &call) { return call.instrument.symbol == symbol; });
+    }
+
     WindowRegistry registry;
 };
+
+// Closes `window` inside the application's event loop, as the user would; true when that asks
+// the application to quit.
+bool closingQuits(QWidget &window)
+{
+    struct QuitSeen : QObject
+    {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen = seen || event->type() == QEvent::Quit;
+            return false;
+        }
+    } quit;
+    qApp->installEventFilter(&quit);
+    // Posted behind whatever the close posts; idle once the loop is left.
+    const auto running = std::make_shared<bool>(true);
+    const auto later = [running](std::function<void()> step) {
+        QMetaObject::invokeMethod(qApp, [running, step] { if (*running) step(); }, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, &window, [&window, later] {
+        window.close();
+        later([later] { later([] { QCoreApplication::exit(); }); });
+    });
+    QApplication::exec();
+    *running = false;
+    return quit.seen;
+}
 
 } // namespace
 
@@ -148,28 +195,153 @@ private slots:
         QTRY_COMPARE(m.window()->width(), 320);
     }
 
-    void theApplicationRunsOnWithOnlyTheCompactMonitor()
+    void closingWhileCompactBuildsNoFullView()
     {
+        Monitor m(1);
+        QVERIFY(m.open());
+        QVERIFY(m.setCompact(true));
+        QPointer<QWidget> closed = m.window();
+        ComparisonView *view = m.view();
+        const qsizetype history = m.fake.historyCalls.size();
+        closed->close();
+        QVERIFY(closed);
+        QVERIFY(!view->fullView());
+        QVERIFY(closed->findChildren<ComparisonPanel *>().isEmpty());
+        QTRY_VERIFY(!closed);
+        QCOMPARE(m.fake.historyCalls.size(), history);
+    }
+
+    void anOriginBeyondAnyScreenOpensThePanelOnIt()
+    {
+        Monitor m(1);
+        m.f.preferences->set(QStringLiteral("monitor.compact.origin"), QStringLiteral("{1e300, 3e9}"));
+        QVERIFY(m.open());
+        QVERIFY(m.setCompact(true));
+        QTRY_COMPARE(m.window()->geometry(), QRect(m.available().topLeft(), QSize(320, 190)));
+    }
+
+    void theCompactPanelResizesByItsEdges_data()
+    {
+        QTest::addColumn<Qt::Edges>("edges");
+        QTest::addColumn<Qt::CursorShape>("cursor");
+        QTest::addColumn<QPoint>("drag");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("right") << Qt::Edges(Qt::RightEdge) << Qt::SizeHorCursor << QPoint(80, 40) << QSize(400, 190);
+        QTest::newRow("bottom") << Qt::Edges(Qt::BottomEdge) << Qt::SizeVerCursor << QPoint(80, 40) << QSize(320, 230);
+        QTest::newRow("corner") << (Qt::RightEdge | Qt::BottomEdge) << Qt::SizeFDiagCursor << QPoint(80, 40)
+                                << QSize(400, 230);
+        // Never below the least compact size.
+        QTest::newRow("corner, too small") << (Qt::RightEdge | Qt::BottomEdge) << Qt::SizeFDiagCursor
+                                           << QPoint(-200, -200) << QSize(280, 140);
+        QTest::newRow("left") << Qt::Edges(Qt::LeftEdge) << Qt::SizeHorCursor << QPoint(-30, 40) << QSize(350, 190);
+    }
+
+    // Without a window manager to take the resize, as here, the drag resizes the panel itself.
+    void theCompactPanelResizesByItsEdges()
+    {
+        QFETCH(Qt::Edges, edges);
+        QFETCH(Qt::CursorShape, cursor);
+        QFETCH(QPoint, drag);
+        QFETCH(QSize, size);
+        Monitor m(1);
+        QVERIFY(m.open());
+        QVERIFY(m.setCompact(true));
+        QWidget *window = m.window();
+        const QRect frame(m.available().topLeft() + QPoint(300, 200), QSize(320, 190));
+        window->setGeometry(frame);
+        QTRY_COMPARE(window->geometry(), frame);
+        const QPoint at((edges & Qt::LeftEdge) ? 1 : (edges & Qt::RightEdge) ? frame.width() - 2 : frame.width() / 2,
+                        (edges & Qt::BottomEdge) ? frame.height() - 2 : frame.height() / 2);
+        QWidget *grip = QApplication::widgetAt(window->mapToGlobal(at));
+        QVERIFY(grip);
+        QCOMPARE(grip->cursor().shape(), cursor);
+        const QPoint press = grip->mapFrom(window, at);
+        QTest::mousePress(grip, Qt::LeftButton, {}, press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(press + drag), QPointF(grip->mapToGlobal(press + drag)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(grip, &move);
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, press + drag);
+        QTRY_COMPARE(window->size(), size);
+        // The sides not dragged stay.
+        QCOMPARE(window->geometry().top(), frame.top());
+        if (edges & Qt::LeftEdge)
+            QCOMPARE(window->geometry().right(), frame.right());
+        else
+            QCOMPARE(window->geometry().left(), frame.left());
+        // A longer list keeps the width and the top edge; the height follows the rows again:
+        // two of square tiles, half the width high.
+        const QPoint topLeft = window->geometry().topLeft();
+        m.f.watch({"sh600000", "sh600001", "sh600002"});
+        QTRY_COMPARE(window->geometry(), QRect(topLeft, QSize(size.width(), size.width() + 30)));
+    }
+
+    void theMonitorCountsForQuittingInBothModes_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("closingMonitor");
+        QTest::addColumn<bool>("quits");
+        // Every row has been compact once; "compact" is the mode at the closing.
+        QTest::newRow("main window closed, monitor compact") << true << false << false;
+        QTest::newRow("main window closed, monitor back from compact") << false << false << false;
+        QTest::newRow("compact monitor closed after the main window") << true << true << true;
+        QTest::newRow("monitor back from compact closed after the main window") << false << true << true;
+    }
+
+    void theMonitorCountsForQuittingInBothModes()
+    {
+        QFETCH(bool, compact);
+        QFETCH(bool, closingMonitor);
+        QFETCH(bool, quits);
         Monitor m(1);
         QWidget main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(m.open());
         QVERIFY(m.setCompact(true));
-        // Inside the event loop: closing the last normal window posts a quit after announcing it,
-        // unless something keeps the application running. An exit posted after that quit tells
-        // which came first.
-        const auto later = [](std::function<void()> step) {
-            QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection);
-        };
-        const auto announced = connect(qApp, &QGuiApplication::lastWindowClosed, [later] {
-            later([later] { later([] { QCoreApplication::exit(7); }); });
-        });
-        QTimer::singleShot(0, &main, [&main] { main.close(); });
-        const int status = QApplication::exec();
-        disconnect(announced);
-        QCOMPARE(status, 7);
-        QVERIFY(m.window()->isVisible());
+        if (!compact)
+            QVERIFY(m.setCompact(false));
+        QVERIFY(m.window()->testAttribute(Qt::WA_QuitOnClose));
+        if (closingMonitor)
+            main.close();
+        QPointer<QWidget> monitor = m.window();
+        QCOMPARE(closingQuits(closingMonitor ? *monitor : main), quits);
+        if (!closingMonitor)
+            QVERIFY(monitor->isVisible());
+    }
+
+    void switchingTheModeOrThePinKeepsTheShownCharts()
+    {
+        Monitor m(2);
+        QVERIFY(m.open());
+        // Each tile loads its minutes once (the full panels show day candles): the window made
+        // anew for the panel restarts nothing.
+        const qsizetype before = m.fake.intradayCalls.size();
+        QVERIFY(m.setCompact(true));
+        QTRY_COMPARE(m.window()->width(), 320);
+        FakeMarketServices::settle();
+        QCOMPARE(m.fake.intradayCalls.size() - before, 2);
+        CompactMonitorTile *tile = m.tile(QStringLiteral("sh600000"));
+        QVERIFY(tile->isVisible());
+        m.minuteLoad(QStringLiteral("sh600000")).reply->resume(dayOf("2024-05-08", {minuteAt("09:30", 10)}));
+        QTRY_VERIFY(tile->chart().intraday().has_value() && tile->chart().intraday()->day == "2024-05-08");
+
+        // The pin only moves the window to its level.
+        QPointer<QWidget> window = m.window();
+        const QRect frame = window->geometry();
+        m.view()->state().setPinned(false);
+        QTRY_VERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        FakeMarketServices::settle();
+        QVERIFY(tile->chart().intraday().has_value());
+        QCOMPARE(m.fake.intradayCalls.size() - before, 2);
+        QCOMPARE(window->geometry(), frame);
+        QCOMPARE(m.tile(QStringLiteral("sh600000")), tile);
+
+        // Back to full: each new panel loads once.
+        const qsizetype history = m.fake.historyCalls.size();
+        QVERIFY(m.setCompact(false));
+        QTRY_VERIFY(m.window()->width() > 400);
+        FakeMarketServices::settle();
+        QCOMPARE(m.fake.historyCalls.size() - history, 2);
     }
 };
 
