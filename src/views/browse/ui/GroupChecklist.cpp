@@ -179,6 +179,9 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     QStyleOptionButton box;
     box.rect = layout.box;
     box.palette = option.palette;
+    // The style outlines the box a shade darker than the window: on the dark background it
+    // would vanish.
+    box.palette.setColor(QPalette::Window, Palette::muted());
     box.state = QStyle::State_Enabled | (model->isMember(row) ? QStyle::State_On : QStyle::State_Off);
     if (focused)
         box.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;

@@ -314,6 +314,8 @@ void GroupManagerView::makeGroupRows()
     for (const WatchlistGroup &group : m_store.groups()) {
         GroupRow row{.id = group.id};
         row.face = new QWidget;
+        // Inside a button a face would fill with the button colour.
+        row.face->setBackgroundRole(QPalette::Window);
         QPalette highlight = row.face->palette();
         highlight.setColor(QPalette::Window, faded(Palette::accent(), 0.08));
         row.face->setPalette(highlight);

@@ -145,6 +145,11 @@ private slots:
         QCOMPARE(rowTexts(*m.view), (QStringList{"A组 2", "B组 0"}));
         QCOMPARE(m.view->renameField()->text(), QStringLiteral("A组"));
         QCOMPARE(m.view->countLabel()->text(), QStringLiteral("2 个品种"));
+        // The edited group's row is tinted on the dark column, not filled with a light button colour.
+        QVERIFY(QTest::qWaitForWindowExposed(m.view.get()));
+        const QImage shot = m.view->grab().toImage();
+        const QPoint inRow = m.view->groupRows()[0]->mapTo(m.view.get(), QPoint(100, 4));
+        QVERIFY2(QColor(shot.pixel(inRow)).lightness() < 60, qPrintable(QColor(shot.pixel(inRow)).name()));
         QCOMPARE(ticks(*m.view), (QList<bool>{true, true, false}));
         QVERIFY(m.view->monitorButton()->isEnabled());
         QVERIFY(m.view->errorLine()->isHidden());
