@@ -1,5 +1,7 @@
 #include "stores/market/MarketStore.h"
 
+#include <QHash>
+
 QList<Benchmark> MarketStore::benchmarks() const
 {
     QList<Benchmark> chosen;
@@ -57,9 +59,26 @@ std::optional<Instrument> MarketStore::resolve(const QString &symbol) const
 
 QList<Instrument> MarketStore::resolved(const QStringList &symbols) const
 {
-    QList<Instrument> instruments;
+    // One pass over the known instruments, not one per symbol: watch lists run to thousands.
+    QHash<QString, std::optional<Instrument>> found;
+    found.reserve(symbols.size());
     for (const QString &symbol : symbols)
-        if (auto instrument = resolve(symbol))
-            instruments.append(std::move(*instrument));
+        found.insert(symbol, std::nullopt);
+    const auto take = [&](const Instrument &instrument) {
+        const auto slot = found.find(instrument.symbol);
+        if (slot != found.end() && !*slot)
+            *slot = instrument;
+    };
+    for (const QList<Instrument> *list : {&m_instruments, &m_browsingInstruments, &m_productInstruments})
+        for (const Instrument &instrument : *list)
+            take(instrument);
+    for (const Benchmark &benchmark : Benchmark::all())
+        take(Instrument{benchmark.symbol, benchmark.name});
+
+    QList<Instrument> instruments;
+    instruments.reserve(symbols.size());
+    for (const QString &symbol : symbols)
+        if (const std::optional<Instrument> &instrument = found.value(symbol))
+            instruments.append(*instrument);
     return instruments;
 }

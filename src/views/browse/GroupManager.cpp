@@ -3,6 +3,8 @@
 #include "stores/catalog/CatalogSearch.h"
 #include "stores/market/MarketStore.h"
 
+#include <QSet>
+
 GroupManager::GroupManager(MarketStore &store) : m_store(store) {}
 
 std::optional<WatchlistGroup> GroupManager::group() const
@@ -18,11 +20,41 @@ std::optional<WatchlistGroup> GroupManager::group() const
 
 QList<Instrument> GroupManager::items() const
 {
+    const QStringList tokens = CatalogSearch::tokens(search);
+    if (tokens.isEmpty())
+        return favorites();
     QList<Instrument> matching;
-    for (const Instrument &instrument : m_store.orderedFavorites())
-        if (CatalogSearch::matches(instrument, search))
+    for (const Instrument &instrument : favorites())
+        if (CatalogSearch::containsAll(searchKey(instrument), tokens))
             matching.append(instrument);
     return matching;
+}
+
+void GroupManager::favoritesChanged()
+{
+    m_favorites.reset();
+}
+
+const QList<Instrument> &GroupManager::favorites() const
+{
+    if (!m_favorites) {
+        m_favorites = m_store.orderedFavorites();
+        QSet<QString> listed;
+        for (const Instrument &instrument : *m_favorites)
+            listed.insert(instrument.symbol);
+        m_searchKeys.removeIf([&](decltype(m_searchKeys)::iterator entry) { return !listed.contains(entry.key()); });
+    }
+    return *m_favorites;
+}
+
+const QString &GroupManager::searchKey(const Instrument &instrument) const
+{
+    auto &[name, key] = m_searchKeys[instrument.symbol];
+    if (key.isEmpty() || name != instrument.name) {
+        name = instrument.name;
+        key = CatalogSearch::searchKey(CatalogEntry{instrument, QString(), QString(), std::nullopt});
+    }
+    return key;
 }
 
 QString GroupManager::countText() const

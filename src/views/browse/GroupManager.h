@@ -3,10 +3,12 @@
 #include "market/instruments/Instrument.h"
 #include "stores/market/WatchlistGroup.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class MarketStore;
 
@@ -26,6 +28,9 @@ public:
     std::optional<WatchlistGroup> group() const;
     // The favourites in display order that match the search.
     QList<Instrument> items() const;
+    // The favourites or the instruments they name changed: they are resolved again when next
+    // asked for. A search only reads what was resolved.
+    void favoritesChanged();
     // "3 个品种": the group's size, whatever the search shows.
     QString countText() const;
 
@@ -51,5 +56,11 @@ public:
     static QString noMatchText();
 
 private:
+    const QList<Instrument> &favorites() const;
+    const QString &searchKey(const Instrument &instrument) const;
+
     MarketStore &m_store;
+    mutable std::optional<QList<Instrument>> m_favorites;
+    // Symbol → the name its key was made of and the key: each name is transliterated once.
+    mutable QHash<QString, std::pair<QString, QString>> m_searchKeys;
 };

@@ -2,13 +2,14 @@
 
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
+#include "views/browse/ui/GroupChecklist.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
-#include "views/theme/ui/StockMarketTag.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
@@ -16,7 +17,6 @@
 #include "views/theme/ui/TerminalInput.h"
 #include "views/theme/ui/TerminalSearchField.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,16 +45,6 @@ QScrollArea *scrollingColumn(QWidget *&content, QVBoxLayout *&rows)
     rows->addStretch();
     area->setWidget(content);
     return area;
-}
-
-// Rows a click inside may be replacing go after the current event.
-void clearRows(QVBoxLayout *rows)
-{
-    while (rows->count() > 1) {
-        QLayoutItem *item = rows->takeAt(0);
-        retireWidget(item->widget());
-        delete item;
-    }
 }
 
 void setTextIfOther(QLineEdit *field, const QString &text)
@@ -118,8 +111,10 @@ GroupManagerView::GroupManagerView(MarketStore &store, std::function<void(const 
         showGroup();
     });
     connect(&m_store, &MarketStore::editingGroupIDChanged, this, &GroupManagerView::followEditedGroup);
-    connect(&m_store, &MarketStore::favoriteOrderChanged, this, &GroupManagerView::showChecklist);
-    connect(&m_store, &MarketStore::instrumentsChanged, this, &GroupManagerView::showChecklist);
+    // What the favourites resolve to: the order and every list of known instruments.
+    for (const auto changed : {&MarketStore::favoriteOrderChanged, &MarketStore::instrumentsChanged,
+                               &MarketStore::browsingInstrumentsChanged, &MarketStore::productInstrumentsChanged})
+        connect(&m_store, changed, this, &GroupManagerView::favoritesChanged);
     m_manager.shown();
     showGroups();
     showGroup();
@@ -197,10 +192,21 @@ QWidget *GroupManagerView::editPaneContent()
     searchRow->addWidget(m_count);
     stack->addLayout(searchRow);
 
-    stack->addWidget(scrollingColumn(m_checkList, m_checkRows), 1);
+    m_checklist = new GroupChecklist;
+    connect(m_checklist, &GroupChecklist::toggled, this, [this](const Instrument &instrument, bool included) {
+        m_store.setMembership(instrument, m_checklistGroupID, included);
+    });
+    auto *noMatchPage = new QWidget;
+    auto *noMatchColumn = new QVBoxLayout(noMatchPage);
+    noMatchColumn->setContentsMargins(0, 0, 0, 0);
     m_noMatch = plainLabel(GroupManager::noMatchText(), std::nullopt, Palette::muted());
     m_noMatch->setContentsMargins(24, 24, 24, 24);
-    m_checkRows->insertWidget(0, m_noMatch);
+    noMatchColumn->addWidget(m_noMatch);
+    noMatchColumn->addStretch();
+    m_checkStack = new QStackedWidget;
+    m_checkStack->addWidget(m_checklist);
+    m_checkStack->addWidget(noMatchPage);
+    stack->addWidget(m_checkStack, 1);
 
     auto *footer = new QHBoxLayout;
     footer->addWidget(plainLabel(QStringLiteral("可加入多个分组，取消勾选仅移出当前组"), TerminalTypography::caption(),
@@ -224,7 +230,7 @@ QWidget *GroupManagerView::editPaneContent()
         if (text == m_manager.search)
             return;
         m_manager.search = text;
-        showChecklist();
+        showChecklist(false);
     });
     connect(m_monitorButton, &QAbstractButton::clicked, this, &GroupManagerView::monitor);
     return pane;
@@ -233,20 +239,9 @@ QWidget *GroupManagerView::editPaneContent()
 QList<TerminalButton *> GroupManagerView::groupRows() const
 {
     QList<TerminalButton *> rows;
-    for (int i = 0; i < m_groupRows->count() - 1; ++i)
-        if (auto *row = qobject_cast<TerminalButton *>(m_groupRows->itemAt(i)->widget()))
-            rows.append(row);
+    for (const GroupRow &row : m_groupRowsShown)
+        rows.append(row.button);
     return rows;
-}
-
-QList<QCheckBox *> GroupManagerView::checklist() const
-{
-    QList<QCheckBox *> boxes;
-    for (int i = 0; i < m_checkRows->count() - 1; ++i)
-        if (QWidget *row = m_checkRows->itemAt(i)->widget())
-            if (auto *box = row->findChild<QCheckBox *>())
-                boxes.append(box);
-    return boxes;
 }
 
 QMessageBox *GroupManagerView::deleteAlert() const
@@ -257,6 +252,9 @@ QMessageBox *GroupManagerView::deleteAlert() const
 void GroupManagerView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A window coming back from the task bar was never gone: an unconfirmed rename stays.
+    if (event->spontaneous())
+        return;
     m_manager.shown();
     showFields();
 }
@@ -281,35 +279,57 @@ void GroupManagerView::followEditedGroup()
     m_editedID = m_store.editingGroupID();
     m_manager.editedGroupChanged();
     showGroups();
-    showGroup();
     showFields();
+    showGroup();
 }
 
 void GroupManagerView::showGroups()
 {
-    clearRows(m_groupRows);
+    const QList<WatchlistGroup> &groups = m_store.groups();
+    const bool same = std::equal(groups.cbegin(), groups.cend(), m_groupRowsShown.cbegin(), m_groupRowsShown.cend(),
+                                 [](const WatchlistGroup &group, const GroupRow &row) { return group.id == row.id; });
+    if (!same)
+        makeGroupRows();
     const QString &edited = m_store.editingGroupID();
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const WatchlistGroup &group = groups[i];
+        const GroupRow &row = m_groupRowsShown[i];
+        const bool current = group.id == edited;
+        row.name->setText(group.name);
+        row.name->setToolTip(literalToolTip(group.name));
+        setTextColour(*row.name, current ? Palette::accent() : QColor(Qt::white));
+        row.count->setText(QString::number(group.symbols.size()));
+        row.face->setAutoFillBackground(current);
+        row.button->setAccessibleName(group.name);
+    }
+}
+
+// One row per group; a click inside may be replacing the rows, so the old go after the event.
+void GroupManagerView::makeGroupRows()
+{
+    for (const GroupRow &row : std::as_const(m_groupRowsShown))
+        retireWidget(row.button);
+    m_groupRowsShown.clear();
     int index = 0;
     for (const WatchlistGroup &group : m_store.groups()) {
-        const bool current = group.id == edited;
-        auto *face = new QWidget;
-        auto *row = new QHBoxLayout(face);
-        row->setContentsMargins(12, 12, 12, 12);
-        QLabel *name = plainLabel(group.name, std::nullopt);
-        name->setToolTip(literalToolTip(group.name));
-        row->addWidget(name, 1);
-        row->addWidget(plainLabel(QString::number(group.symbols.size()), std::nullopt, Palette::muted()));
-        if (current) {
-            setTextColour(*name, Palette::accent());
-            face->setAutoFillBackground(true);
-            QPalette highlight = face->palette();
-            highlight.setColor(QPalette::Window, faded(Palette::accent(), 0.08));
-            face->setPalette(highlight);
-        }
-        auto *button = new TerminalButton(face);
-        button->setAccessibleName(group.name);
-        connect(button, &QAbstractButton::clicked, this, [this, id = group.id] { m_store.setEditingGroupID(id); });
-        m_groupRows->insertWidget(index++, button);
+        GroupRow row{.id = group.id};
+        row.face = new QWidget;
+        // Inside a button a face would fill with the button colour.
+        row.face->setBackgroundRole(QPalette::Window);
+        QPalette highlight = row.face->palette();
+        highlight.setColor(QPalette::Window, faded(Palette::accent(), 0.08));
+        row.face->setPalette(highlight);
+        auto *line = new QHBoxLayout(row.face);
+        line->setContentsMargins(12, 12, 12, 12);
+        // A long name is cut; the count beside it stays in the column.
+        row.name = new ShrinkingLabel(TerminalTypography::system(12), 1.0);
+        line->addWidget(row.name, 1);
+        row.count = plainLabel(QString(), std::nullopt, Palette::muted());
+        line->addWidget(row.count);
+        row.button = new TerminalButton(row.face);
+        connect(row.button, &QAbstractButton::clicked, this, [this, id = group.id] { m_store.setEditingGroupID(id); });
+        m_groupRows->insertWidget(index++, row.button);
+        m_groupRowsShown.append(row);
     }
 }
 
@@ -320,46 +340,29 @@ void GroupManagerView::showGroup()
     m_placeholder->setVisible(!group);
     m_count->setText(m_manager.countText());
     m_monitorButton->setEnabled(m_manager.canMonitor());
-    showChecklist();
+    if (!group)
+        m_checklistGroupID.clear();
+    else if (group->id != m_checklistGroupID)
+        showChecklist(false);
+    else
+        m_checklist->setMembers(group->symbols);
 }
 
-void GroupManagerView::showChecklist()
+void GroupManagerView::showChecklist(bool keepPlace)
 {
-    while (m_checkRows->count() > 2) {
-        QLayoutItem *item = m_checkRows->takeAt(1);
-        retireWidget(item->widget());
-        delete item;
-    }
     const auto group = m_manager.group();
     if (!group)
         return;
+    m_checklistGroupID = group->id;
     const QList<Instrument> items = m_manager.items();
-    m_noMatch->setVisible(items.isEmpty());
-    int index = 1;
-    for (const Instrument &instrument : items) {
-        auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(4, 10, 4, 10);
-        line->setSpacing(6);
-        auto *box = new QCheckBox;
-        box->setChecked(group->symbols.contains(instrument.symbol));
-        box->setAccessibleName(instrument.name);
-        line->addWidget(box);
-        line->addWidget(plainLabel(instrument.name, std::nullopt));
-        line->addWidget(new StockMarketTag(instrument, false));
-        line->addStretch();
-        line->addWidget(plainLabel(instrument.code(), TerminalTypography::monospaced(12), Palette::muted()));
-        connect(box, &QCheckBox::toggled, this, [this, instrument, id = group->id](bool included) {
-            m_store.setMembership(instrument, id, included);
-        });
-        auto *ruled = new QWidget;
-        auto *stack = new QVBoxLayout(ruled);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        stack->addWidget(row);
-        stack->addWidget(new TerminalDivider);
-        m_checkRows->insertWidget(index++, ruled);
-    }
+    m_checklist->setRows(items, group->symbols, keepPlace);
+    m_checkStack->setCurrentIndex(items.isEmpty() ? 1 : 0);
+}
+
+void GroupManagerView::favoritesChanged()
+{
+    m_manager.favoritesChanged();
+    showChecklist(true);
 }
 
 // Pushes the manager's texts to the fields and the error line.
@@ -369,7 +372,7 @@ void GroupManagerView::showFields()
     setTextIfOther(m_renameField, m_manager.editedName);
     if (m_search->text() != m_manager.search) {
         m_search->setText(m_manager.search);
-        showChecklist();
+        showChecklist(false);
     }
     m_createButton->setEnabled(m_manager.canCreate());
     m_error->setText(m_manager.error);

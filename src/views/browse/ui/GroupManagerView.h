@@ -7,12 +7,14 @@
 #include <QWidget>
 #include <functional>
 
+class GroupChecklist;
 class MarketStore;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
+class QStackedWidget;
 class QVBoxLayout;
+class ShrinkingLabel;
 class TerminalActionButton;
 class TerminalButton;
 class TerminalSearchField;
@@ -38,7 +40,7 @@ public:
     TerminalActionButton *deleteButton() const { return m_deleteButton; }
     TerminalSearchField *searchField() const { return m_search; }
     QLabel *countLabel() const { return m_count; }
-    QList<QCheckBox *> checklist() const;
+    GroupChecklist *checklist() const { return m_checklist; }
     QLabel *noMatchLine() const { return m_noMatch; }
     TerminalActionButton *monitorButton() const { return m_monitorButton; }
     QLabel *errorLine() const { return m_error; }
@@ -50,12 +52,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A group's row in the left column, changed in place while the groups stay the same.
+    struct GroupRow
+    {
+        QString id;
+        TerminalButton *button = nullptr;
+        QWidget *face = nullptr;
+        ShrinkingLabel *name = nullptr;
+        QLabel *count = nullptr;
+    };
+
     QWidget *groupColumn();
     QWidget *editPaneContent();
     void followEditedGroup();
     void showGroups();
+    void makeGroupRows();
     void showGroup();
-    void showChecklist();
+    // `keepPlace`: the same rows changed, so the list keeps its scroll position and current row.
+    void showChecklist(bool keepPlace);
+    void favoritesChanged();
     void showFields();
     void confirmDelete();
     void monitor();
@@ -66,6 +81,7 @@ private:
     QString m_editedID;
 
     QVBoxLayout *m_groupRows = nullptr;
+    QList<GroupRow> m_groupRowsShown;
     QLineEdit *m_createField = nullptr;
     TerminalActionButton *m_createButton = nullptr;
     QWidget *m_editPane = nullptr;
@@ -75,8 +91,10 @@ private:
     TerminalActionButton *m_deleteButton = nullptr;
     TerminalSearchField *m_search = nullptr;
     QLabel *m_count = nullptr;
-    QVBoxLayout *m_checkRows = nullptr;
-    QWidget *m_checkList = nullptr;
+    QStackedWidget *m_checkStack = nullptr;
+    GroupChecklist *m_checklist = nullptr;
+    // The group whose members the checklist ticks.
+    QString m_checklistGroupID;
     QLabel *m_noMatch = nullptr;
     TerminalActionButton *m_monitorButton = nullptr;
     QLabel *m_error = nullptr;

@@ -6,10 +6,20 @@
 
 #include <QPainter>
 
+namespace {
+
+const QFont &tagFont()
+{
+    static const QFont font = TerminalTypography::system(9, QFont::Medium);
+    return font;
+}
+
+} // namespace
+
 StockMarketTag::StockMarketTag(const Instrument &instrument, bool glassStyle, QWidget *parent)
     : QWidget(parent), m_glass(glassStyle)
 {
-    setFont(TerminalTypography::system(9, QFont::Medium));
+    setFont(tagFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setInstrument(instrument);
 }
@@ -25,23 +35,37 @@ void StockMarketTag::setInstrument(const Instrument &instrument)
 
 QSize StockMarketTag::sizeHint() const
 {
-    if (m_text.isEmpty())
+    return size(m_text);
+}
+
+QSize StockMarketTag::size(const QString &text)
+{
+    if (text.isEmpty())
         return QSize(0, 0);
-    return QSize(fontMetrics().horizontalAdvance(m_text) + 8, fontMetrics().height() + 4);
+    const QFontMetrics metrics(tagFont());
+    return QSize(metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
 }
 
 void StockMarketTag::paintEvent(QPaintEvent *)
 {
-    if (m_text.isEmpty())
-        return;
     QPainter painter(this);
+    paint(painter, rect(), m_text, m_glass);
+}
+
+void StockMarketTag::paint(QPainter &painter, const QRect &frame, const QString &text, bool glassStyle)
+{
+    if (text.isEmpty())
+        return;
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The outline is stroked on the edge; inset by half its width so the widget keeps all of it.
-    const double pen = m_glass ? 0.5 : 1.0;
-    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    painter.setPen(QPen(m_glass ? white(0.12) : Palette::line(), pen));
-    painter.setBrush(m_glass ? QBrush(white(0.04)) : QBrush(Qt::NoBrush));
+    painter.setFont(tagFont());
+    // The outline is stroked on the edge; inset by half its width so the frame keeps all of it.
+    const double pen = glassStyle ? 0.5 : 1.0;
+    const QRectF box = QRectF(frame).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    painter.setPen(QPen(glassStyle ? white(0.12) : Palette::line(), pen));
+    painter.setBrush(glassStyle ? QBrush(white(0.04)) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(box, 3, 3);
-    painter.setPen(m_glass ? white(0.65) : Palette::muted());
-    painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    painter.setPen(glassStyle ? white(0.65) : Palette::muted());
+    painter.drawText(frame.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // "港股" or "美股" in a small outlined tag after a foreign stock's name. Any other instrument
 // gets no tag: the widget hides itself and takes no space.
 class StockMarketTag : public QWidget
@@ -16,6 +18,10 @@ public:
 
     void setInstrument(const Instrument &instrument);
     QString text() const { return m_text; }
+
+    // The tag drawn by a list's delegate: its size (empty without text) and its face.
+    static QSize size(const QString &text);
+    static void paint(QPainter &painter, const QRect &frame, const QString &text, bool glassStyle);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

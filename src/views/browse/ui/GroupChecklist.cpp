@@ -1,0 +1,270 @@
+#include "views/browse/ui/GroupChecklist.h"
+
+#include "market/theme/Palette.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/Opacity.h"
+#include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/StockMarketTag.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QToolTip>
+
+namespace {
+
+constexpr int sidePadding = 4;
+constexpr int verticalPadding = 10;
+constexpr int spacing = 6;
+
+const QFont &codeFont()
+{
+    static const QFont font = TerminalTypography::monospaced(12);
+    return font;
+}
+
+QSize boxSize(const QStyle &style)
+{
+    return {style.pixelMetric(QStyle::PM_IndicatorWidth), style.pixelMetric(QStyle::PM_IndicatorHeight)};
+}
+
+const QStyle &styleOf(const QStyleOptionViewItem &option)
+{
+    return option.widget ? *option.widget->style() : *QApplication::style();
+}
+
+// Where the parts of one row go; the name cut to the room left beside its tag and the code.
+struct RowLayout
+{
+    QRect box;
+    QRect name;
+    QString shownName;
+    QRect tag;
+    QString tagText;
+    QRect code;
+};
+
+RowLayout layOut(const QRect &row, const QStyle &style, const QFont &font, const Instrument &instrument)
+{
+    RowLayout layout;
+    layout.box = GroupChecklistDelegate::boxFrame(row, style);
+    const QRect content = row.adjusted(sidePadding, verticalPadding, -sidePadding, -verticalPadding - 1);
+    const QString code = instrument.code();
+    const int codeWidth = QFontMetrics(codeFont()).horizontalAdvance(code);
+    layout.code = QRect(content.right() + 1 - codeWidth, content.top(), codeWidth, content.height());
+
+    layout.tagText = instrument.stockMarketTag().value_or(QString());
+    const QSize tag = StockMarketTag::size(layout.tagText);
+    const int tagRoom = tag.isEmpty() ? 0 : tag.width() + spacing;
+    const QRect name = GroupChecklistDelegate::nameFrame(row, style);
+    const int nameRoom = std::max(0, layout.code.left() - spacing - tagRoom - name.left());
+    const QFontMetrics metrics(font);
+    layout.shownName = metrics.elidedText(instrument.name, Qt::ElideRight, nameRoom);
+    const int nameWidth = std::min(nameRoom, metrics.horizontalAdvance(layout.shownName));
+    layout.name = QRect(name.left(), name.top(), nameWidth, name.height());
+    if (!tag.isEmpty())
+        layout.tag = QRect(QPoint(layout.name.right() + 1 + spacing, content.center().y() - tag.height() / 2), tag);
+    return layout;
+}
+
+} // namespace
+
+void GroupChecklistModel::setRows(const QList<Instrument> &rows, const QStringList &members)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_rowOf.clear();
+    m_rowOf.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rowOf.insert(m_rows[row].symbol, row);
+    m_members = QSet<QString>(members.cbegin(), members.cend());
+    endResetModel();
+}
+
+void GroupChecklistModel::setMembers(const QStringList &members)
+{
+    QSet<QString> now(members.cbegin(), members.cend());
+    std::swap(m_members, now);
+    // `now` holds the members before.
+    const auto redraw = [this](const QSet<QString> &from, const QSet<QString> &without) {
+        for (const QString &symbol : from)
+            if (!without.contains(symbol))
+                if (const int shown = row(symbol); shown >= 0)
+                    emit dataChanged(index(shown), index(shown), {Qt::CheckStateRole});
+    };
+    redraw(now, m_members);
+    redraw(m_members, now);
+}
+
+int GroupChecklistModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant GroupChecklistModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Instrument &shown = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown.name;
+    case Qt::AccessibleTextRole:
+        return shown.name + u' ' + shown.code();
+    case Qt::CheckStateRole:
+        return isMember(index.row()) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GroupChecklistModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+}
+
+bool GroupChecklistModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
+        return false;
+    emit toggled(m_rows[index.row()], value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
+}
+
+QRect GroupChecklistDelegate::boxFrame(const QRect &row, const QStyle &style)
+{
+    const QSize size = boxSize(style);
+    const int centre = row.top() + (row.height() - 1) / 2;
+    return QRect(QPoint(row.left() + sidePadding, centre - size.height() / 2), size);
+}
+
+QRect GroupChecklistDelegate::nameFrame(const QRect &row, const QStyle &style)
+{
+    const QRect box = boxFrame(row, style);
+    const int left = box.right() + 1 + spacing;
+    return QRect(left, row.top() + verticalPadding, row.right() - sidePadding - left + 1,
+                 row.height() - 2 * verticalPadding - 1);
+}
+
+QSize GroupChecklistDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int line = std::max({QFontMetrics(option.font).height(), QFontMetrics(codeFont()).height(),
+                               boxSize(styleOf(option)).height()});
+    // The rule along the bottom takes one more.
+    return QSize(0, verticalPadding * 2 + line + 1);
+}
+
+void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const auto *model = static_cast<const GroupChecklistModel *>(index.model());
+    const int row = index.row();
+    const Instrument &instrument = model->instrument(row);
+    const QStyle &style = styleOf(option);
+    const QRect frame = option.rect;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const RowLayout layout = layOut(frame, style, option.font, instrument);
+
+    painter->save();
+    if (focused)
+        painter->fillRect(frame, faded(Palette::accent(), 0.08));
+    painter->fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), Palette::line());
+
+    QStyleOptionButton box;
+    box.rect = layout.box;
+    box.palette = option.palette;
+    // The style outlines the box a shade darker than the window: on the dark background it
+    // would vanish.
+    box.palette.setColor(QPalette::Window, Palette::muted());
+    box.state = QStyle::State_Enabled | (model->isMember(row) ? QStyle::State_On : QStyle::State_Off);
+    if (focused)
+        box.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+
+    painter->setFont(option.font);
+    painter->setPen(Qt::white);
+    painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, layout.shownName);
+    StockMarketTag::paint(*painter, layout.tag, layout.tagText, false);
+    painter->setFont(codeFont());
+    painter->setPen(Palette::muted());
+    painter->drawText(layout.code, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, instrument.code());
+    painter->restore();
+}
+
+bool GroupChecklistDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+            return false;
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click is a press like the first: its release ticks.
+        return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Select)
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+bool GroupChecklistDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return false;
+    const auto *model = static_cast<const GroupChecklistModel *>(index.model());
+    const Instrument &instrument = model->instrument(index.row());
+    const RowLayout layout = layOut(option.rect, styleOf(option), option.font, instrument);
+    // A cut name shows whole under the pointer.
+    if (layout.shownName != instrument.name && layout.name.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), literalToolTip(instrument.name), view->viewport());
+        return true;
+    }
+    QToolTip::hideText();
+    return true;
+}
+
+GroupChecklist::GroupChecklist(QWidget *parent) : QListView(parent), m_rows(new GroupChecklistModel(this))
+{
+    setModel(m_rows);
+    setItemDelegate(new GroupChecklistDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    connect(m_rows, &GroupChecklistModel::toggled, this, &GroupChecklist::toggled);
+}
+
+void GroupChecklist::setRows(const QList<Instrument> &rows, const QStringList &members, bool keepPlace)
+{
+    const int scrolled = verticalScrollBar()->value();
+    const QModelIndex current = currentIndex();
+    const QString currentSymbol = current.isValid() ? m_rows->instrument(current.row()).symbol : QString();
+    m_rows->setRows(rows, members);
+    if (!keepPlace) {
+        scrollToTop();
+        return;
+    }
+    if (const int row = m_rows->row(currentSymbol); row >= 0)
+        selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
