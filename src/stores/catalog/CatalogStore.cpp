@@ -122,13 +122,14 @@ void CatalogStore::mergeBundled(const std::optional<BundledCatalog> &bundled)
 {
     if (!bundled)
         return;
-    const OptionalTime bundledDate = bundled->generatedDate();
+    m_bundledDate = bundled->generatedDate();
     // A missing date is the distant past, as std::optional orders it. A shared catalog at
     // least as new as the built-in one is used as it is.
-    if (m_sharedSource && !(m_updated < bundledDate))
+    if (m_sharedSource && !(m_updated < m_bundledDate))
         return;
+    // The built-in date stays out of `m_updated`: it is when the shipped file was made, a date
+    // that says nothing to the user (the shipped snapshot's is a placeholder in the past).
     m_groups = bundled->merging(m_groups, m_updated);
-    m_updated = std::max(m_updated, bundledDate);
 }
 
 void CatalogStore::addFallbackGroups(CatalogGroups &groups, const QList<CatalogEntry> &hongKong,

@@ -94,7 +94,8 @@ public:
     const QStringList &errors() const { return m_errors; }
     // "美股目录 n/m 页" while the US list loads page by page; empty otherwise.
     const QString &usProgress() const { return m_usProgress; }
-    // When the catalog held was generated.
+    // When the catalog held was generated: a cache's, a download's or a directory load's
+    // date. Never the built-in catalog's, whose date only bounds which shared catalog is taken.
     const OptionalTime &updated() const { return m_updated; }
     // When the scheduled automatic retry fires.
     const OptionalTime &retryAt() const { return m_retryAt; }
@@ -246,6 +247,8 @@ private:
     QString m_usProgress;
     OptionalTime m_updated;
     OptionalTime m_retryAt;
+    // A shared catalog older than the built-in one is never taken.
+    OptionalTime m_bundledDate;
 
     CatalogGroups m_groups;
     bool m_sharedSource = false;

@@ -116,7 +116,7 @@ QCoro::Task<void> CatalogStore::refreshShared(CancelToken life)
 QCoro::Task<void> CatalogStore::acceptSnapshot(BundledCatalog snapshot, CancelToken life)
 {
     const OptionalTime date = snapshot.generatedDate();
-    if (!date || *date < m_updated)
+    if (!date || *date < std::max(m_updated, m_bundledDate))
         throw MarketError(QStringLiteral("共享目录版本较旧，等待新目录"));
 
     // Tens of thousands of rows to compare, check, merge, sort and encode: on a worker. The

@@ -77,4 +77,13 @@ QString chipToolTip(const MarketStore &store, const Instrument &linked)
            + QStringLiteral("较") + store.referenceLabel(quote) + QStringLiteral(" · 行情时间：") + stamp;
 }
 
+void followLinkedTexts(MarketStore &store, QObject *context, const std::function<void()> &refresh)
+{
+    for (const auto signal :
+         {&MarketStore::instrumentsChanged, &MarketStore::browsingInstrumentsChanged,
+          &MarketStore::productInstrumentsChanged, &MarketStore::quotesChanged, &MarketStore::changeBasisChanged,
+          &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged, &MarketStore::overseasDayChanged})
+        QObject::connect(&store, signal, context, refresh);
+}
+
 } // namespace RelatedInstrumentTexts

@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class MarketStore;
+class QObject;
 
 // What the related-instrument button and strip say: titles, menu items, tooltips.
 namespace RelatedInstrumentTexts {
@@ -46,5 +48,11 @@ QString returnTitle(const Instrument &origin);
 QString returnToolTip(const Instrument &origin);
 // Two lines: what the chip opens, then the change basis and the quote time.
 QString chipToolTip(const MarketStore &store, const Instrument &linked);
+
+// Calls `refresh` on every store change that can alter a linked instrument's texts without
+// changing the links: its name (the lists it is resolved among), its quote, and what its change
+// is measured against (basis, session references, the overseas 15:00 references and their day).
+// Ends with `context`.
+void followLinkedTexts(MarketStore &store, QObject *context, const std::function<void()> &refresh);
 
 } // namespace RelatedInstrumentTexts

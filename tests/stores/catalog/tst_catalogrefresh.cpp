@@ -249,7 +249,7 @@ private slots:
 
         QCOMPARE(store->errors(), QStringList{error});
         QCOMPARE(store->groups(), before);
-        QCOMPARE(store->updated(), std::optional(held));
+        QVERIFY(!store->updated());
         QVERIFY(!fixture.writes.contains(QStringLiteral("catalog.v1")));
         QVERIFY(!fixture.signalCounts().contains(QStringLiteral("entriesChanged")));
         QVERIFY(!contracts.updated());

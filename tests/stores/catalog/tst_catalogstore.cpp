@@ -65,12 +65,13 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<qint64>("cacheAge"); // seconds before the snapshot; -1: no "updated"
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QDateTime>("updated");
+        QTest::addColumn<QDateTime>("updated"); // invalid: none
 
+        // The catalog's date is the cache's: the built-in one's only decides the merge.
         const QStringList both{QStringLiteral("sh600000"), QStringLiteral("sh600001")};
         QTest::newRow("shared, as new: used unchanged") << "oss" << qint64(0) << QStringList{"sh600001"} << bundledDate;
-        QTest::newRow("shared, a second older: merged") << "oss" << qint64(1) << both << bundledDate;
-        QTest::newRow("shared, undated: merged") << "oss" << qint64(-1) << both << bundledDate;
+        QTest::newRow("shared, a second older: merged") << "oss" << qint64(1) << both << bundledDate.addSecs(-1);
+        QTest::newRow("shared, undated: merged") << "oss" << qint64(-1) << both << QDateTime();
         QTest::newRow("not shared, newer: merged") << "" << qint64(-3600) << both << bundledDate.addSecs(3600);
     }
 
@@ -95,7 +96,7 @@ private slots:
         const auto store = fixture.make(std::move(options));
 
         QCOMPARE(symbols(store->groups().value(QStringLiteral("sh_a"))), rows);
-        QCOMPARE(store->updated(), std::optional(updated));
+        QCOMPARE(store->updated(), updated.isValid() ? std::optional(updated) : std::nullopt);
         QVERIFY(fixture.writes.isEmpty());
     }
 
@@ -106,7 +107,8 @@ private slots:
         options.bundled = snapshot(bundledDate, {{QStringLiteral("sh_a"), {entry(QStringLiteral("sh600000"), QStringLiteral("浦发银行"))}}});
         const auto store = fixture.make(std::move(options));
 
-        QCOMPARE(store->updated(), std::optional(bundledDate));
+        // The built-in catalog has no date to show: its date only bounds the shared catalogs taken.
+        QVERIFY(!store->updated());
         QVERIFY(store->groups().contains(QStringLiteral("hk_stocks")));
         QVERIFY(store->groups().contains(QStringLiteral("etf_hq_fund")));
         QVERIFY(store->groups().contains(QStringLiteral("sh_a")));

@@ -8,7 +8,10 @@
 #include "views/theme/Symbol.h"
 #include "views/theme/TerminalTypography.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -16,6 +19,30 @@ const QFont &nameFont()
 {
     static const QFont font = TerminalTypography::system(12, QFont::Medium);
     return font;
+}
+
+// A name cell: the name, cut to leave room for the mark, and the mark's place (empty when
+// the row is no main contract).
+struct NameCell
+{
+    QString name;
+    QRect text;
+    QRect mark;
+};
+
+NameCell nameCell(const QRect &cell, const QModelIndex &index)
+{
+    const QFontMetrics metrics(nameFont());
+    const bool isMain = index.data(CatalogResultsModel::markRole).toBool();
+    const QSize mark = MainContractBadge::markSize();
+    const int room = cell.width() - 8 - (isMain ? mark.width() + 6 : 0);
+    NameCell shown;
+    shown.name = metrics.elidedText(index.data().toString(), Qt::ElideRight, room);
+    shown.text = QRect(cell.left() + 4, cell.top(), metrics.horizontalAdvance(shown.name), cell.height());
+    if (isMain)
+        shown.mark = QRect(QPoint(shown.text.left() + shown.text.width() + 6, cell.center().y() - mark.height() / 2),
+                           mark);
+    return shown;
 }
 
 } // namespace
@@ -119,21 +146,28 @@ void CatalogResultsDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->save();
         painter->setFont(nameFont());
         painter->setPen(Qt::white);
-        const bool isMain = index.data(CatalogResultsModel::markRole).toBool();
-        const QSize mark = MainContractBadge::markSize();
-        const int room = cell.width() - 8 - (isMain ? mark.width() + 6 : 0);
-        const QString name = painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, room);
-        const int width = painter->fontMetrics().horizontalAdvance(name);
-        painter->drawText(QRect(cell.left() + 4, cell.top(), width, cell.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
-        if (isMain)
-            MainContractBadge::paintMark(*painter, QRect(QPoint(cell.left() + 4 + width + 6,
-                                                                cell.center().y() - mark.height() / 2),
-                                                         mark));
+        const NameCell shown = nameCell(cell, index);
+        painter->drawText(shown.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown.name);
+        if (!shown.mark.isEmpty())
+            MainContractBadge::paintMark(*painter, shown.mark);
         painter->restore();
         return;
     }
     default:
         QStyledItemDelegate::paint(painter, option, index);
     }
+}
+
+bool CatalogResultsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    // The mark is painted, not a widget: its tooltip is given where it is drawn.
+    if (event->type() == QEvent::ToolTip && index.column() == CatalogResultsModel::name) {
+        const QRect mark = nameCell(option.rect, index).mark;
+        if (mark.contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), MainContractBadge::toolTipText(), view->viewport(), mark);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

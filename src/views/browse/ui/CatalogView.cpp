@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -229,13 +230,26 @@ QWidget *CatalogView::mainColumn()
     QHeaderView *columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    columns->setMinimumSectionSize(48);
-    const QList<std::pair<int, int>> widths{{48, 0}, {64, 0}, {190, 140}, {110, 90}, {100, 85}, {85, 75}};
-    for (int i = 0; i < widths.size(); ++i) {
-        m_table->setColumnWidth(i, widths[i].first);
-        columns->setSectionResizeMode(i, i < 2 ? QHeaderView::Fixed : QHeaderView::Interactive);
+    // The header has one minimum for all columns: each column's own is kept here.
+    struct Width
+    {
+        int ideal;
+        int minimum;
+    };
+    static constexpr std::array<Width, CatalogResultsModel::columns> widths{
+        {{48, 48}, {64, 64}, {190, 140}, {110, 90}, {100, 85}, {85, 75}}};
+    columns->setMinimumSectionSize(widths[CatalogResultsModel::star].minimum);
+    connect(columns, &QHeaderView::sectionResized, this, [columns](int section, int, int size) {
+        if (section < int(widths.size()) && size < widths[section].minimum)
+            columns->resizeSection(section, widths[section].minimum);
+    });
+    for (int i = 0; i < int(widths.size()); ++i) {
+        const bool fixed = i <= CatalogResultsModel::group;
+        columns->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+        m_table->setColumnWidth(i, widths[i].ideal);
     }
-    columns->setSectionResizeMode(CatalogResultsModel::name, QHeaderView::Stretch);
+    // The last column takes the room left; below its minimum the table scrolls.
+    columns->setStretchLastSection(true);
 
     m_overlay = new QWidget;
     fill(*m_overlay, faded(Palette::bg(), 0.95));
@@ -302,19 +316,27 @@ QWidget *CatalogView::footer()
     status->addWidget(m_time);
     column->addLayout(status);
 
-    m_errorsButton = textButton(QString(), Palette::orange(), 10);
+    auto *errorsFace = new QWidget;
+    auto *errorsRow = new QHBoxLayout(errorsFace);
+    errorsRow->setContentsMargins(0, 0, 0, 0);
+    errorsRow->setSpacing(4);
+    m_errorsChevron = new SymbolView(Symbol::chevronRight, QSize(10, 10), 9);
+    m_errorsChevron->setColour(Palette::orange());
+    errorsRow->addWidget(m_errorsChevron);
+    m_errorsTitle = plainLabel(QString(), TerminalTypography::system(10), Palette::orange());
+    errorsRow->addWidget(m_errorsTitle);
+    m_errorsButton = new TerminalButton(errorsFace);
     column->addWidget(m_errorsButton, 0, Qt::AlignLeft);
     m_errorsText = new QPlainTextEdit;
     m_errorsText->setReadOnly(true);
     m_errorsText->setFrameShape(QFrame::NoFrame);
     m_errorsText->setMaximumHeight(70);
     m_errorsText->setFont(TerminalTypography::system(10));
-    m_errorsText->hide();
     column->addWidget(m_errorsText);
+    showErrorsOpen(false);
     outer->addLayout(column);
 
-    connect(m_errorsButton, &QAbstractButton::clicked, this,
-            [this] { m_errorsText->setVisible(m_errorsText->isHidden()); });
+    connect(m_errorsButton, &QAbstractButton::clicked, this, [this] { showErrorsOpen(m_errorsText->isHidden()); });
     return footer;
 }
 
@@ -412,10 +434,17 @@ void CatalogView::showFooter()
     m_time->setText(time);
     m_time->setVisible(!time.isEmpty());
     m_errorsButton->setVisible(!errors.isEmpty());
-    static_cast<QLabel *>(m_errorsButton->face())->setText(CatalogBrowserTexts::errorsTitle(errors.size()));
+    m_errorsTitle->setText(CatalogBrowserTexts::errorsTitle(errors.size()));
     m_errorsText->setPlainText(errors.join(u'\n'));
     if (errors.isEmpty())
-        m_errorsText->hide();
+        showErrorsOpen(false);
+}
+
+void CatalogView::showErrorsOpen(bool open)
+{
+    m_errorsText->setVisible(open);
+    m_errorsChevron->setSymbol(open ? Symbol::chevronDown : Symbol::chevronRight);
+    m_errorsButton->setAccessibleDescription(open ? QStringLiteral("已展开") : QStringLiteral("已收起"));
 }
 
 void CatalogView::cellClicked(const QModelIndex &index)

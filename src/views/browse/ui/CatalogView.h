@@ -52,7 +52,9 @@ public:
     QLabel *status() const { return m_status; }
     SymbolView *warningIcon() const { return m_warning; }
     QLabel *catalogTime() const { return m_time; }
+    // The disclosure of the unfinished directories: its button, the indicator that it opens.
     TerminalButton *errorsButton() const { return m_errorsButton; }
+    SymbolView *errorsChevron() const { return m_errorsChevron; }
     QPlainTextEdit *errorsText() const { return m_errorsText; }
 
     // Types into the search field as the user would.
@@ -72,6 +74,7 @@ private:
     void showResults();
     void showCounts();
     void showFooter();
+    void showErrorsOpen(bool open);
     void cellClicked(const QModelIndex &index);
 
     CatalogStore &m_catalog;
@@ -104,5 +107,7 @@ private:
     QLabel *m_usProgress = nullptr;
     QLabel *m_time = nullptr;
     TerminalButton *m_errorsButton = nullptr;
+    SymbolView *m_errorsChevron = nullptr;
+    QLabel *m_errorsTitle = nullptr;
     QPlainTextEdit *m_errorsText = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalActionButton.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-// Name (with the main-contract mark) over the code.
+// Name (with the main-contract mark) over the code. The name is cut rather than widen the
+// row: an English company name would push the row's button out of view.
 QWidget *instrumentLabel(const Instrument &instrument, bool isMain)
 {
     auto *label = new QWidget;
@@ -36,7 +38,9 @@ QWidget *instrumentLabel(const Instrument &instrument, bool isMain)
     lines->setSpacing(4);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    nameRow->addWidget(plainLabel(instrument.name, TerminalTypography::system(12, QFont::DemiBold)));
+    auto *name = new ShrinkingLabel(TerminalTypography::system(12, QFont::DemiBold), 1);
+    name->setText(instrument.name);
+    nameRow->addWidget(name);
     nameRow->addWidget(new MainContractBadge(isMain));
     nameRow->addStretch();
     lines->addLayout(nameRow);
@@ -124,7 +128,9 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     header->setContentsMargins(16, 16, 16, 16);
     header->setSpacing(10);
     header->addWidget(plainLabel(QStringLiteral("关联标的"), TerminalTypography::title()));
-    header->addWidget(plainLabel(source.name, std::nullopt));
+    auto *sourceName = new ShrinkingLabel(TerminalTypography::body(), 1);
+    sourceName->setText(source.name);
+    header->addWidget(sourceName);
     header->addWidget(plainLabel(source.code(), TerminalTypography::caption(), Palette::muted()));
     header->addStretch();
     m_done = new TerminalActionButton(QStringLiteral("完成"), std::nullopt, QStringLiteral("Esc"), true);

@@ -43,8 +43,7 @@ RelatedInstrumentsStrip::RelatedInstrumentsStrip(MarketStore &store, const Instr
     m_row->setSpacing(0);
     connect(&m_store, &MarketStore::instrumentLinksChanged, this, &RelatedInstrumentsStrip::rebuild);
     connect(&m_store, &MarketStore::relatedOriginChanged, this, &RelatedInstrumentsStrip::rebuild);
-    connect(&m_store, &MarketStore::quotesChanged, this, &RelatedInstrumentsStrip::showQuotes);
-    connect(&m_store, &MarketStore::changeBasisChanged, this, &RelatedInstrumentsStrip::showQuotes);
+    RelatedInstrumentTexts::followLinkedTexts(m_store, this, [this] { showTexts(); });
     rebuild();
 }
 
@@ -91,17 +90,24 @@ void RelatedInstrumentsStrip::rebuild()
             QHBoxLayout *face = nullptr;
             QWidget *label = row(face, 6);
             label->setContentsMargins(0, 7, 0, 7);
-            face->addWidget(plainLabel(linked.name, std::nullopt, Palette::accent()));
+            QLabel *name = plainLabel(linked.name, std::nullopt, Palette::accent());
+            face->addWidget(name);
             QLabel *change = plainLabel({}, TerminalTypography::monospaced(11, QFont::DemiBold));
             face->addWidget(change);
             auto *chip = new TerminalButton(label);
-            connect(chip, &QAbstractButton::clicked, this, [this, linked] {
-                m_store.browseRelated(linked, m_instrument);
-                if (m_opensMainWindow && m_openWindow)
-                    m_openWindow(QStringLiteral("market"));
+            connect(chip, &QAbstractButton::clicked, this, [this, chip] {
+                // The instrument under its current name.
+                for (const Chip &each : std::as_const(m_chips))
+                    if (each.button == chip) {
+                        const Instrument target = each.linked;
+                        m_store.browseRelated(target, m_instrument);
+                        if (m_opensMainWindow && m_openWindow)
+                            m_openWindow(QStringLiteral("market"));
+                        return;
+                    }
             });
             chipRow->addWidget(chip);
-            m_chips.append({linked, chip, change});
+            m_chips.append({linked, chip, name, change});
         }
         chipRow->addStretch();
         auto *scroll = new QScrollArea;
@@ -115,15 +121,22 @@ void RelatedInstrumentsStrip::rebuild()
         parts->addWidget(scroll, 1);
     }
     m_row->addWidget(m_content);
-    showQuotes();
+    showTexts();
     // Never shown on its own: a strip not yet placed would open as a window.
     if (parentWidget())
         show();
 }
 
-void RelatedInstrumentsStrip::showQuotes()
+void RelatedInstrumentsStrip::showTexts()
 {
-    for (const Chip &chip : std::as_const(m_chips)) {
+    const QList<Instrument> links = m_store.related(m_instrument);
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        Chip &chip = m_chips[i];
+        // The links changed and their own signal is still to come: its rebuild shows them.
+        if (i >= links.size() || links[i].symbol != chip.linked.symbol)
+            return;
+        chip.linked = links[i];
+        chip.name->setText(chip.linked.name);
         const auto quote = RelatedInstrumentTexts::quoteOf(m_store, chip.linked);
         chip.change->setText(m_store.changeText(quote));
         const auto change = m_store.change(quote);

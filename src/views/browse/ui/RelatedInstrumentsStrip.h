@@ -29,6 +29,7 @@ public:
     {
         Instrument linked;
         TerminalButton *button;
+        QLabel *name;
         QLabel *change;
     };
     const QList<Chip> &chips() const { return m_chips; }
@@ -39,7 +40,8 @@ public:
 
 private:
     void rebuild();
-    void showQuotes();
+    // Names, changes and tooltips of the chips in place: a click may span a change.
+    void showTexts();
 
     MarketStore &m_store;
     const Instrument m_instrument;

@@ -5,19 +5,21 @@
 #include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
-#include <cmath>
 
 namespace {
 
 constexpr double minimumScale = 0.85;
-constexpr double leadSize = 9;
-constexpr double nameSize = 10;
 const QString tagSeparator = QStringLiteral(" · ");
 
-QFont scaled(double size, QFont::Weight weight, double scale)
+const QFont &leadFont()
 {
-    QFont font = TerminalTypography::system(int(size), weight);
-    font.setPixelSize(std::max(1, int(size * scale)));
+    static const QFont font = TerminalTypography::system(9, QFont::Medium);
+    return font;
+}
+
+const QFont &nameFont()
+{
+    static const QFont font = TerminalTypography::system(10, QFont::DemiBold);
     return font;
 }
 
@@ -42,9 +44,9 @@ QSize RelatedWidgetLabel::sizeHint() const
     return QSize(m_width, 20);
 }
 
-double RelatedWidgetLabel::leadWidth(double scale) const
+double RelatedWidgetLabel::leadWidth() const
 {
-    const QFontMetricsF metrics(scaled(leadSize, QFont::Medium, scale));
+    const QFontMetricsF metrics(leadFont());
     double width = 0;
     if (m_linked)
         width += metrics.height() + metrics.horizontalAdvance(QLatin1Char(' '));
@@ -55,18 +57,16 @@ double RelatedWidgetLabel::leadWidth(double scale) const
 
 RelatedWidgetLabel::Fit RelatedWidgetLabel::fit() const
 {
-    // The fonts are whole pixels: step down until the line fits or the smallest size is reached.
-    const int smallest = int(std::ceil(nameSize * minimumScale));
-    for (int pixels = int(nameSize); pixels >= smallest; --pixels) {
-        const double scale = pixels / nameSize;
-        const QFontMetricsF metrics(scaled(nameSize, QFont::DemiBold, scale));
-        if (leadWidth(scale) + metrics.horizontalAdvance(m_name) <= m_width)
-            return {scale, m_name};
-    }
-    const double scale = smallest / nameSize;
-    const QFontMetricsF metrics(scaled(nameSize, QFont::DemiBold, scale));
-    const double room = std::max(0.0, m_width - leadWidth(scale));
-    return {scale, metrics.elidedText(m_name, Qt::ElideRight, room)};
+    // The whole line is drawn scaled, so it shrinks smoothly rather than by whole pixels.
+    const double lead = leadWidth();
+    const QFontMetricsF metrics(nameFont());
+    const double natural = lead + metrics.horizontalAdvance(m_name);
+    if (natural <= m_width)
+        return {1.0, m_name};
+    if (natural * minimumScale <= m_width)
+        return {m_width / natural, m_name};
+    const double room = std::max(0.0, m_width / minimumScale - lead);
+    return {minimumScale, metrics.elidedText(m_name, Qt::ElideRight, room)};
 }
 
 QStringList RelatedWidgetLabel::shownRuns() const
@@ -85,26 +85,26 @@ void RelatedWidgetLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Fit shown = fit();
-    const QFont lead = scaled(leadSize, QFont::Medium, shown.scale);
-    const QFont name = scaled(nameSize, QFont::DemiBold, shown.scale);
-    const QFontMetricsF leadMetrics(lead);
-    const QFontMetricsF nameMetrics(name);
-    const double baseline = (height() + nameMetrics.ascent() - nameMetrics.descent()) / 2;
+    painter.scale(shown.scale, shown.scale);
+    const QFontMetricsF leadMetrics(leadFont());
+    const QFontMetricsF nameMetrics(nameFont());
+    const double height = this->height() / shown.scale;
+    const double baseline = (height + nameMetrics.ascent() - nameMetrics.descent()) / 2;
     double x = 0;
     const QColor dim = white(0.65);
     if (m_linked) {
         const double side = leadMetrics.height();
-        paintSymbol(painter, Symbol::link, QRectF(x, (height() - side) / 2, side, side), dim);
+        paintSymbol(painter, Symbol::link, QRectF(x, (height - side) / 2, side, side), dim);
         x += side + leadMetrics.horizontalAdvance(QLatin1Char(' '));
     }
     if (m_tag) {
-        painter.setFont(lead);
+        painter.setFont(leadFont());
         painter.setPen(dim);
         const QString run = *m_tag + tagSeparator;
         painter.drawText(QPointF(x, baseline), run);
         x += leadMetrics.horizontalAdvance(run);
     }
-    painter.setFont(name);
+    painter.setFont(nameFont());
     painter.setPen(Qt::white);
     painter.drawText(QPointF(x, baseline), shown.name);
 }

@@ -35,8 +35,8 @@ private:
         QString name;
     };
     Fit fit() const;
-    // The link and tag runs' width at `scale`, the spaces included.
-    double leadWidth(double scale) const;
+    // The link and tag runs' width at full size, the spaces included.
+    double leadWidth() const;
 
     std::optional<QString> m_tag;
     QString m_name;

@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 using namespace CatalogTesting;
 
@@ -204,6 +207,63 @@ private slots:
         QVERIFY(b.market.store.favorites().contains(moutai.symbol));
     }
 
+    // The mark is painted into the cell: its tooltip is found over the mark, not over the name.
+    void theMainContractMarkTellsWhatItMeans()
+    {
+        Browser b;
+        SharedMainContracts section;
+        section.generatedAt = stamp(b.catalogFixture.now);
+        section.groups.insert(QStringLiteral("RB_qh"),
+                              {MainContractMatch{entry("nf_RB2610", "螺纹钢2610", "上期所", "月份合约"),
+                                                 QStringLiteral("2026-03-02"), 1000, 10}});
+        b.mainContracts.applyShared(section);
+        QVERIFY(b.open());
+        b.view->setQuery(QStringLiteral("螺纹"));
+        QCOMPARE(b.rows(), 1);
+        QWidget *viewport = b.view->table()->viewport();
+        const QRect cell = b.view->table()->visualRect(b.view->rows()->index(0, CatalogResultsModel::name));
+        const auto tipAt = [viewport](QPoint at) {
+            QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QVERIFY(tipAt(QPoint(cell.left() + 8, cell.center().y())).isEmpty());
+        QString found;
+        for (int x = cell.left() + 8; x < cell.right() && found.isEmpty(); x += 2)
+            found = tipAt(QPoint(x, cell.center().y()));
+        QCOMPARE(found, QStringLiteral("按最近一次主力目录标记：该品种持仓量最大的月份合约"));
+        QToolTip::hideText();
+    }
+
+    // Each column keeps its least width; the name column is the user's to widen.
+    void columnsKeepTheirLeastWidths()
+    {
+        Browser b;
+        QVERIFY(b.open());
+        QHeaderView *columns = b.view->table()->horizontalHeader();
+        QCOMPARE(columns->sectionResizeMode(CatalogResultsModel::name), QHeaderView::Interactive);
+        const QList<std::pair<int, int>> least{
+            {CatalogResultsModel::name, 140}, {CatalogResultsModel::code, 90}, {CatalogResultsModel::market, 85}};
+        for (const auto &[column, width] : least) {
+            columns->resizeSection(column, 20);
+            QCOMPARE(columns->sectionSize(column), width);
+        }
+        // The last column fills the room left, and keeps its least width when none is left.
+        const int room = b.view->table()->viewport()->width();
+        columns->resizeSection(CatalogResultsModel::name, room);
+        QCOMPARE(columns->sectionSize(CatalogResultsModel::name), room);
+        QVERIFY(columns->sectionSize(CatalogResultsModel::kind) >= 75);
+    }
+
+    // Only a catalog from outside has a date: the built-in one's is no time of the user's catalog.
+    void theBuiltInCatalogShowsNoTime()
+    {
+        Browser b;
+        QVERIFY(b.open());
+        QVERIFY(!b.catalog->updated());
+        QVERIFY(b.view->catalogTime()->isHidden());
+    }
+
     void theFooterTellsTheCatalogState()
     {
         FakeDirectories directories;
@@ -226,8 +286,10 @@ private slots:
         QVERIFY(!b.view->errorsButton()->isHidden());
         QCOMPARE(b.view->errorsButton()->findChild<QLabel *>()->text(), QStringLiteral("查看未完成的目录（2）"));
         QVERIFY(b.view->errorsText()->isHidden());
+        QCOMPARE(b.view->errorsChevron()->symbol(), Symbol::chevronRight);
         b.view->errorsButton()->click();
         QVERIFY(!b.view->errorsText()->isHidden());
+        QCOMPARE(b.view->errorsChevron()->symbol(), Symbol::chevronDown);
         QCOMPARE(b.view->errorsText()->toPlainText(), b.catalog->errors().join(u'\n'));
         QCOMPARE(b.view->errorsText()->toPlainText().count(u'\n'), 1);
         QVERIFY(b.view->catalogTime()->isHidden());

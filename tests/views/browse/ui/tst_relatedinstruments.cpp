@@ -1,3 +1,4 @@
+#include "../../../stores/market/FakeMarketServices.h"
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "NoCatalog.h"
 #include "QuoteBuilders.h"
@@ -51,6 +52,34 @@ struct Stores
     MainContractsStore mainContracts{*f.preferences};
     QStringList opened;
 };
+
+// One strip of `source`'s links on a store whose clock reads `now` (Beijing time).
+struct StripOnClock
+{
+    StripOnClock(const QString &now, const Instrument &linked)
+    {
+        fakes.setNow(now);
+        f.store.addRelated(linked, pingan);
+        strip = new RelatedInstrumentsStrip(f.store, pingan, false, true, {}, &host);
+        host.show();
+    }
+
+    const RelatedInstrumentsStrip::Chip &chip() const { return strip->chips().first(); }
+    QString change() const { return chip().change->text(); }
+    QString basisLine() const { return shownToolTip(*chip().button).section(u'\n', 1); }
+
+    FakeMarketServices fakes;
+    MarketStoreFixture f{fakes.services()};
+    QWidget host;
+    RelatedInstrumentsStrip *strip = nullptr;
+};
+
+Quote priced(const Instrument &instrument, const QString &stamp, double last, double previous)
+{
+    Quote quote = quoteAt(instrument.symbol, stamp, last);
+    quote.previous = previous;
+    return quote;
+}
 
 QStringList menuTexts(QMenu *menu)
 {
@@ -183,8 +212,9 @@ private slots:
         RelatedWidgetLabel shrinks(moutai, QStringLiteral("贵州茅台酒股份有"), 76);
         QCOMPARE(shrinks.shownRuns(), QStringList{"贵州茅台酒股份有"});
         QVERIFY(shrinks.shownScale() < 1.0);
+        QVERIFY(shrinks.shownScale() >= 0.85);
         RelatedWidgetLabel cut(moutai, QStringLiteral("贵州茅台酒股份有限公司贵州茅台"), 76);
-        QCOMPARE(cut.shownScale(), 0.9);
+        QCOMPARE(cut.shownScale(), 0.85);
         QVERIFY(cut.shownRuns().last().endsWith(u'…'));
     }
 
@@ -223,6 +253,65 @@ private slots:
         s.f.store.setQuotes({{vanke.symbol, quote}});
         QCOMPARE(chip.change->text(), QStringLiteral("+10.00%"));
         QCOMPARE(chip.change->palette().color(QPalette::WindowText), Palette::move(10));
+    }
+
+    // A domestic future's change waits for its session's close, which comes after the quote;
+    // outside trading hours no newer quote comes to show it.
+    void aChipShowsTheChangeWhenTheReferencesArrive()
+    {
+        StripOnClock s(QStringLiteral("2026-03-02 16:00:00"), rebar);
+        const Quote quote = priced(rebar, QStringLiteral("2026-03-02 15:00:00"), 3300, 3100);
+        s.f.store.setQuotes({{rebar.symbol, quote}});
+        QCOMPARE(s.change(), QStringLiteral("—"));
+        QCOMPARE(s.chip().change->palette().color(QPalette::WindowText), Palette::muted());
+
+        s.f.setChangeReferences({{rebar.symbol, ChangeReference{ChangeReference::sessionFor(quote), 3000, 3050}}});
+        QCOMPARE(s.change(), QStringLiteral("+10.00%"));
+        QCOMPARE(s.chip().change->palette().color(QPalette::WindowText), Palette::move(10));
+
+        s.f.store.setChangeBasis(ChangeBasis::settlement);
+        QCOMPARE(s.change(), QStringLiteral("+6.45%"));
+        QCOMPARE(s.basisLine(), QStringLiteral("较昨结算 · 行情时间：2026-03-02 15:00:00"));
+    }
+
+    // An overseas future is measured against the 15:00 price of the last domestic trading day:
+    // the day names the basis, the price gives the change.
+    void anOverseasChipFollowsTheDayAndTheFifteenHundredPrice()
+    {
+        const QString day = QStringLiteral("2026-03-02");
+        const Instrument oil{QStringLiteral("hf_CL"), QStringLiteral("纽约原油")};
+        StripOnClock s(QStringLiteral("2026-03-03 16:00:00"), oil);
+        s.f.store.setQuotes({{oil.symbol, priced(oil, QStringLiteral("2026-03-03 15:30:00"), 80, 70)}});
+        QCOMPARE(s.change(), QStringLiteral("—"));
+        QCOMPARE(s.basisLine(), QStringLiteral("较最近国内交易日 15:00（北京时间） · 行情时间：2026-03-03 15:30:00"));
+
+        s.f.setOverseasCache({{day}, {}});
+        s.f.updateOverseasDay();
+        QCOMPARE(s.basisLine(), QStringLiteral("较") + day + QStringLiteral(" 15:00（北京时间） · 行情时间：2026-03-03 15:30:00"));
+        QCOMPARE(s.change(), QStringLiteral("—"));
+
+        s.f.setOverseasCache({{day}, {{oil.symbol, {{day, {day, 64}}}}}});
+        QCOMPARE(s.change(), QStringLiteral("+25.00%"));
+    }
+
+    // A link saved under an old name shows the name the store learns later, and the chip
+    // jumps to the instrument under that name.
+    void aChipTakesTheNameTheStoreResolves()
+    {
+        Stores s;
+        s.link({Instrument{rebar.symbol, QStringLiteral("RB2510")}}, pingan);
+        QWidget host;
+        auto *strip = new RelatedInstrumentsStrip(s.f.store, pingan, false, true, {}, &host);
+        host.show();
+        const auto chip = strip->chips().first();
+        QCOMPARE(chip.name->text(), QStringLiteral("RB2510"));
+
+        s.f.store.setBrowsingInstruments({rebar});
+        QCOMPARE(strip->chips().first().button, chip.button);
+        QCOMPARE(chip.name->text(), rebar.name);
+        QCOMPARE(shownToolTip(*chip.button).section(u'\n', 0, 0), QStringLiteral("查看螺纹钢2510 · RB2510"));
+        QTest::mouseClick(chip.button, Qt::LeftButton);
+        QCOMPARE(s.f.store.instrument(), std::optional(rebar));
     }
 
     void chipClickSelectsAndOpensTheMainWindowOnlyFromAPanel_data()

@@ -5,6 +5,7 @@
 #include "views/browse/RelatedSearch.h"
 #include "views/browse/ui/MainContractBadge.h"
 #include "views/browse/ui/RelatedInstrumentsEditor.h"
+#include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalButton.h"
 
 #include <QApplication>
@@ -215,6 +216,43 @@ private slots:
         add = resultButton(s.editor->resultList(), QStringLiteral("SZ000001"));
         QVERIFY(add && add->isEnabled());
         QCOMPARE(add->accessibleName(), QStringLiteral("添加关联 平安银行 SZ000001"));
+    }
+
+    // A US stock without a Chinese name shows its English name: it is cut to one line, and no
+    // link's remove button leaves the column.
+    void aLongNameIsCutAndEveryRemoveButtonStaysInView()
+    {
+        Sheet s;
+        const Instrument ibm{QStringLiteral("gb_ibm"), QStringLiteral("International Business Machines Corporation")};
+        s.market.store.addRelated(ibm, moutai);
+        s.market.store.addRelated(pingan, moutai);
+        s.open();
+        settle();
+        QWidget *viewport = s.editor->linkedList()->parentWidget();
+        const auto inView = [viewport](QWidget *widget) {
+            return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+        };
+
+        QStringList removable;
+        for (TerminalButton *button : rowButtons(s.editor->linkedList())) {
+            if (!button->accessibleName().startsWith(u"移除关联"))
+                continue;
+            QVERIFY2(inView(button), qPrintable(button->accessibleName()));
+            // What the pointer finds at the button's centre is the button.
+            QWidget *hit = s.editor->childAt(button->mapTo(s.editor.get(), button->rect().center()));
+            QVERIFY(hit == button || button->isAncestorOf(hit));
+            removable.append(button->accessibleName());
+        }
+        QCOMPARE(removable, (QStringList{"移除关联 IBM", "移除关联 SZ000001"}));
+
+        ShrinkingLabel *name = nullptr;
+        for (ShrinkingLabel *label : s.editor->linkedList()->findChildren<ShrinkingLabel *>())
+            if (label->text() == ibm.name)
+                name = label;
+        QVERIFY(name);
+        QVERIFY(inView(name));
+        QVERIFY(name->shownText().endsWith(u'…'));
+        QVERIFY(name->shownText().startsWith(QStringLiteral("Intern")));
     }
 
     void theMainContractIsMarkedInBothLists()
