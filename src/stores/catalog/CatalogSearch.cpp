@@ -9,9 +9,6 @@ QString normalized(QStringView text)
     return text.toString().normalized(QString::NormalizationForm_KC).toLower().trimmed();
 }
 
-namespace {
-
-// The normal form's pieces between white space.
 QStringList tokens(QStringView query)
 {
     return normalized(query).simplified().split(u' ', Qt::SkipEmptyParts);
@@ -21,6 +18,8 @@ bool containsAll(const QString &text, const QStringList &tokens)
 {
     return std::all_of(tokens.cbegin(), tokens.cend(), [&](const QString &token) { return text.contains(token); });
 }
+
+namespace {
 
 QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                            const QStringList &tokens, MissingKey missing, const SearchKeyIndex *index)

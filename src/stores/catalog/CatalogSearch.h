@@ -18,6 +18,12 @@ namespace CatalogSearch {
 // Full-width forms folded to ASCII, lower case, trimmed: "　ＲＢ０５　" gives "rb05".
 QString normalized(QStringView text);
 
+// The query's pieces between white space, in the normal form.
+QStringList tokens(QStringView query);
+
+// Whether `text` holds every token; true for none.
+bool containsAll(const QString &text, const QStringList &tokens);
+
 // Whether every token of the query is in the instrument's symbol and name, else in its
 // search key. A blank query matches everything.
 bool matches(const Instrument &instrument, QStringView query);
