@@ -92,7 +92,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
     const auto lifeLink = life.onCancel([&scope] { scope.cancel(); });
     // After every await, before anything of the store is touched: whether the outcome is still
     // wanted; a wanted failure is recorded.
-    const auto wanted = [&](const std::exception_ptr &error) {
+    const ChartLoading::Wanted wanted = [&](const std::exception_ptr &error) {
         if (life.isCancelled() || token.isCancelled() || m_chartToken != chartToken || chartIdentity() != identity
             || m_connectionGeneration != generation)
             return false;
@@ -101,9 +101,11 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
         return !error;
     };
 
-    auto loaded = co_await ChartLoading::load(
-        m_services, {*instrument, m_showIntraday, m_period, m_stockAdjustmentMode}, [this] { return quote(); },
-        m_minuteRepairSchedule, wanted, scope.token());
+    // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
+    const ChartLoading::Request asked{*instrument, m_showIntraday, m_period, m_stockAdjustmentMode};
+    const std::function<std::optional<Quote>()> quoteOf = [this] { return quote(); };
+    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+                                              scope.token());
     if (!loaded)
         co_return;
     const ChangeBatch batch(m_changes);

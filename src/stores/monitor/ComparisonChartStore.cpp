@@ -160,7 +160,7 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     const auto lifeLink = life.onCancel([&scope] { scope.cancel(); });
     // After every await, before anything of the store is touched: whether the outcome is still
     // wanted; a wanted failure is recorded.
-    const auto wanted = [&](const std::exception_ptr &error) {
+    const ChartLoading::Wanted wanted = [&](const std::exception_ptr &error) {
         if (life.isCancelled() || token.isCancelled())
             throw Cancelled();
         if (m_token != request || identity() != key)
@@ -171,9 +171,11 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     };
 
     const Period period = m_period;
-    auto loaded = co_await ChartLoading::load(
-        m_services, {m_instrument, m_intradayMode, period, adjustmentMode}, [quote] { return quote; },
-        m_minuteRepairSchedule, wanted, scope.token());
+    // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
+    const ChartLoading::Request asked{m_instrument, m_intradayMode, period, adjustmentMode};
+    const std::function<std::optional<Quote>()> quoteOf = [quote] { return quote; };
+    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+                                              scope.token());
     if (!loaded)
         co_return;
     const ChangeBatch batch(m_changes);

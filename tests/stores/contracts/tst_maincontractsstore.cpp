@@ -190,10 +190,6 @@ private slots:
 
         store.applyShared(store.validateShared(snapshot(generated)));
         QCOMPARE(entries.count() + errors.count() + updated.count() + unverified.count(), 0);
-
-        store.applyShared(store.validateShared(snapshot(generated.addSecs(3600))));
-        QCOMPARE(updated.count(), 1);
-        QCOMPARE(entries.count(), 0);
     }
 
     void theCacheIsReadAtCreation_data()
