@@ -9,6 +9,15 @@ bool CatalogEntry::matchesMarket(const QString &label) const
     return market == label;
 }
 
+QList<Instrument> CatalogEntry::instrumentsOf(const QList<CatalogEntry> &entries)
+{
+    QList<Instrument> instruments;
+    instruments.reserve(entries.size());
+    for (const CatalogEntry &entry : entries)
+        instruments.append(entry.instrument);
+    return instruments;
+}
+
 QJsonObject CatalogEntry::toJson() const
 {
     QJsonObject object{

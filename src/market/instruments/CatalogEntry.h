@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -21,6 +22,9 @@ struct CatalogEntry
 
     // "海外股票" matches every foreign stock whatever its market; any other label matches `market` exactly.
     bool matchesMarket(const QString &label) const;
+
+    // The rows' instruments, in their order.
+    static QList<Instrument> instrumentsOf(const QList<CatalogEntry> &entries);
 
     // "englishName" is left out when none.
     QJsonObject toJson() const;

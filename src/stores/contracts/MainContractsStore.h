@@ -22,7 +22,7 @@
 // as the shared catalog names it, and the user's order of the products. It downloads nothing:
 // it starts from its cache "mainContracts.v3", and the catalog store lets it check each shared
 // snapshot's section before accepting the snapshot and then hands the section over.
-// A property signals on every assignment. Main thread only.
+// A property signals only when its value changed. Main thread only.
 class MainContractsStore final : public QObject
 {
     Q_OBJECT
@@ -87,9 +87,12 @@ signals:
     void productOrderChanged();
 
 private:
+    // The hourly pass hands the same section over again: an equal value signals nothing.
     template <typename T>
     void publish(T &field, T value, void (MainContractsStore::*changed)())
     {
+        if (field == value)
+            return;
         field = std::move(value);
         emit(this->*changed)();
     }

@@ -27,24 +27,6 @@ MarketStore::~MarketStore()
         m_services.activity->end(*m_pollingActivity);
 }
 
-MarketStore::ChangeBatch::~ChangeBatch()
-{
-    if (--m_store.m_batchDepth > 0)
-        return;
-    // A slot may start another batch: it announces its own changes.
-    const QList<ChangeSignal> held = std::exchange(m_store.m_heldSignals, {});
-    for (const ChangeSignal changed : held)
-        emit(m_store.*changed)();
-}
-
-void MarketStore::announce(ChangeSignal changed)
-{
-    if (m_batchDepth == 0)
-        emit(this->*changed)();
-    else if (!m_heldSignals.contains(changed))
-        m_heldSignals.append(changed);
-}
-
 QCoro::Task<void> MarketStore::finished()
 {
     co_return;

@@ -8,6 +8,7 @@
 #include "market/series/IntradaySeries.h"
 #include "market/series/Period.h"
 #include "platform/Cancellation.h"
+#include "platform/ChangeSignals.h"
 #include "platform/SettingsStore.h"
 #include "sources/adjustment/StockAdjustmentMode.h"
 #include "sources/candles/LiveCandleState.h"
@@ -409,32 +410,9 @@ signals:
 private:
     friend class MarketStoreFixture;
 
-    using ChangeSignal = void (MarketStore::*)();
     static constexpr SteadyTime longAgo = SteadyTime::min();
 
-    // Holds back the change signals of an operation that changes several fields until it has
-    // changed them all: views react inside a signal and must not see half a change. Batches
-    // nest; the outermost one announces each changed field once, in the order first changed.
-    class ChangeBatch
-    {
-    public:
-        explicit ChangeBatch(MarketStore &store) : m_store(store) { ++m_store.m_batchDepth; }
-        ~ChangeBatch();
-        ChangeBatch(const ChangeBatch &) = delete;
-        ChangeBatch &operator=(const ChangeBatch &) = delete;
-
-    private:
-        MarketStore &m_store;
-    };
-
-    template <typename T>
-    void publish(T &field, T value, ChangeSignal changed)
-    {
-        field = std::move(value);
-        announce(changed);
-    }
-    // Signals now, or at the end of the running batch.
-    void announce(ChangeSignal changed);
+    using ChangeBatch = ChangeSignals<MarketStore>::Batch;
 
     // A failed write is logged; the setting in memory stays as assigned.
     void write(const QString &key, const SettingsStore::Value &value);
@@ -585,8 +563,7 @@ private:
     bool m_menuBarPopoverVisible = false;
     SteadyTime m_menuBarRotatedAt = longAgo;
 
-    int m_batchDepth = 0;
-    QList<ChangeSignal> m_heldSignals;
+    ChangeSignals<MarketStore> m_changes{*this};
 
     // Set once polling has started; the three loops end when it fires.
     std::unique_ptr<CancelSource> m_polling;

@@ -1,6 +1,6 @@
 #include "stores/market/MarketStore.h"
 
-#include "platform/FailureText.h"
+#include "stores/market/ChartLoading.h"
 #include "stores/market/RequestedWait.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds minimumChartWait = 2s;
 void MarketStore::setCandles(QList<Candle> value)
 {
     m_liveChart.reset();
-    publish(m_candles, std::move(value), &MarketStore::candlesChanged);
+    m_changes.publish(m_candles, std::move(value), &MarketStore::candlesChanged);
 }
 
 QString MarketStore::chartIdentity() const
@@ -56,7 +56,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
     const auto instrument = resolve(m_selected);
     if (!instrument) {
-        const ChangeBatch batch(*this);
+        const ChangeBatch batch(m_changes);
         m_liveCandles = LiveCandleState();
         if (!m_candles.isEmpty())
             setCandles({});
@@ -74,7 +74,7 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
     const QString identity = chartIdentity();
     m_liveCandles.select(*instrument);
     {
-        const ChangeBatch batch(*this);
+        const ChangeBatch batch(m_changes);
         if (identity != m_chartKey) {
             m_intradayMerge = IntradayMergeState();
             setCandles({});
@@ -90,62 +90,31 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
     const CancelToken life = m_lifetime.token();
     CancelSource scope(token);
     const auto lifeLink = life.onCancel([&scope] { scope.cancel(); });
-    const auto stale = [&] {
-        return life.isCancelled() || token.isCancelled() || m_chartToken != chartToken || chartIdentity() != identity
-               || m_connectionGeneration != generation;
+    // After every await, before anything of the store is touched: whether the outcome is still
+    // wanted; a wanted failure is recorded.
+    const ChartLoading::Wanted wanted = [&](const std::exception_ptr &error) {
+        if (life.isCancelled() || token.isCancelled() || m_chartToken != chartToken || chartIdentity() != identity
+            || m_connectionGeneration != generation)
+            return false;
+        if (error)
+            failChart(error);
+        return !error;
     };
 
-    const bool intradayView = m_showIntraday;
-    std::optional<IntradaySeries> series;
-    std::optional<ContractHistoryData> history;
-    std::exception_ptr failure;
-    try {
-        if (intradayView) {
-            const auto current = quote();
-            const std::optional<QString> day = current ? std::optional<QString>(current->stamp.left(10)) : std::nullopt;
-            series = co_await m_services.intraday(*instrument, day, scope.token());
-        } else {
-            history = co_await m_services.history(*instrument, m_period, m_stockAdjustmentMode, scope.token());
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (stale())
+    // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
+    const ChartLoading::Request asked{*instrument, m_showIntraday, m_period, m_stockAdjustmentMode};
+    const std::function<std::optional<Quote>()> quoteOf = [this] { return quote(); };
+    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+                                              scope.token());
+    if (!loaded)
         co_return;
-    if (failure) {
-        failChart(failure);
-        co_return;
-    }
-
-    if (series) {
-        const ChangeBatch batch(*this);
-        m_intradayMerge.merge(*series, *instrument);
-        updateLiveChart();
-        if (m_chartLoading)
-            setChartLoading(false);
-        if (m_chartError)
-            setChartError(std::nullopt);
-        co_return;
-    }
-
-    m_minuteRepairSchedule.shouldAttempt(history->current, *instrument, m_period, quote(), m_services.steadyClock());
-    std::optional<ContractHistoryData> supplemented;
-    try {
-        supplemented = co_await m_services.supplement(std::move(*history), *instrument, m_period, quote(), scope.token());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (stale())
-        co_return;
-    if (failure) {
-        failChart(failure);
-        co_return;
-    }
-    const ChangeBatch batch(*this);
-    if (m_period == Period::five)
-        assignHistory(supplemented->retainingFiveMinuteHistory(m_historyData));
+    const ChangeBatch batch(m_changes);
+    if (loaded->series)
+        m_intradayMerge.merge(*loaded->series, *instrument);
+    else if (m_period == Period::five)
+        assignHistory(loaded->history->retainingFiveMinuteHistory(m_historyData));
     else
-        assignHistory(std::move(supplemented));
+        assignHistory(std::move(loaded->history));
     updateLiveChart();
     if (m_chartError)
         setChartError(std::nullopt);
@@ -155,17 +124,15 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
 void MarketStore::failChart(const std::exception_ptr &error)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     m_intradayMerge.interruptConfirmation();
-    // What is still worth looking at stays: the day's minutes, and five-minute bars that
-    // another load merges into.
-    if (!m_showIntraday && m_period != Period::five) {
+    if (!ChartLoading::failureKeepsShown(m_showIntraday, m_period)) {
         setCandles({});
         assignHistory(std::nullopt);
         m_liveCandles = LiveCandleState();
     }
     m_chartRetryAt = m_services.steadyClock() + std::max(requestedWait(error), minimumChartWait);
-    setChartError(QStringLiteral("图表更新失败，自动重试：") + failureText(error));
+    setChartError(ChartLoading::errorText(error));
     if (m_chartLoading)
         setChartLoading(false);
 }
@@ -195,7 +162,7 @@ void MarketStore::updateLiveChart()
     }
     if (m_historyData
         && m_liveChart.update(m_candles, *m_historyData, quote(), *instrument, m_period, m_liveCandles))
-        announce(&MarketStore::candlesChanged);
+        m_changes.announce(&MarketStore::candlesChanged);
 }
 
 void MarketStore::registerActiveChart(const Instrument &instrument, const QUuid &token)

@@ -6,7 +6,7 @@
 
 void MarketStore::toggle(const QString &symbol, bool keepingSelection)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     if (m_favorites.contains(symbol)) {
         QSet<QString> favorites = m_favorites;
         favorites.remove(symbol);
@@ -34,14 +34,14 @@ void MarketStore::toggle(const QString &symbol, bool keepingSelection)
 
 void MarketStore::toggle(const Instrument &instrument, bool keepingSelection)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     adopt(instrument);
     toggle(instrument.symbol, keepingSelection);
 }
 
 void MarketStore::moveFavorite(const QString &source, const QString &target, const QStringList &visible, bool after)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     const QSet<QString> shown(visible.cbegin(), visible.cend());
     const auto group = std::find_if(m_groups.cbegin(), m_groups.cend(),
                                     [&](const WatchlistGroup &g) { return g.id == m_sidebarGroupID; });

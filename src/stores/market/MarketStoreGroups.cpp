@@ -33,7 +33,7 @@ qsizetype indexOfGroup(const QList<WatchlistGroup> &groups, const QString &id)
 
 std::optional<QString> MarketStore::createGroup(const QString &name)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     const auto trimmed = availableName(name, m_groups);
     if (!trimmed)
         return std::nullopt;
@@ -59,7 +59,7 @@ bool MarketStore::renameGroup(const QString &id, const QString &name)
 
 void MarketStore::deleteGroup(const QString &id)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     // All favourites is no group: deleting it would only drop its monitor charts.
     if (id.isEmpty())
         return;
@@ -82,7 +82,7 @@ void MarketStore::deleteGroup(const QString &id)
 
 void MarketStore::setMembership(const Instrument &instrument, const QString &groupID, bool included)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     const qsizetype index = indexOfGroup(m_groups, groupID);
     if (index < 0)
         return;
@@ -123,9 +123,9 @@ QString MarketStore::groupName(const QString &id) const
 
 void MarketStore::setSidebarGroupID(QString value)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     const QString previous = m_sidebarGroupID;
-    publish(m_sidebarGroupID, std::move(value), &MarketStore::sidebarGroupIDChanged);
+    m_changes.publish(m_sidebarGroupID, std::move(value), &MarketStore::sidebarGroupIDChanged);
     write(QStringLiteral("sidebarGroupID"), m_sidebarGroupID);
     if (m_sidebarGroupID == previous)
         return;
@@ -137,7 +137,7 @@ void MarketStore::setSidebarGroupID(QString value)
 
 void MarketStore::restoreGroupSelection()
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     setRelatedOrigin(std::nullopt);
     const QStringList symbols = groupSymbols(m_sidebarGroupID);
     const auto remembered = m_sidebarSelections.constFind(m_sidebarGroupID);

@@ -15,7 +15,7 @@ void MarketStore::setMA(const QList<MASetting> &ma)
 {
     if (!MASetting::valid(ma))
         return;
-    publish(m_maSettings, ma, &MarketStore::maSettingsChanged);
+    m_changes.publish(m_maSettings, ma, &MarketStore::maSettingsChanged);
     writeJson(QStringLiteral("maSettings"), QJsonDocument(MASetting::toJson(m_maSettings)));
 }
 
@@ -23,7 +23,7 @@ void MarketStore::setIndicators(const IndicatorSettings &settings)
 {
     if (!settings.valid())
         return;
-    publish(m_indicatorSettings, settings, &MarketStore::indicatorSettingsChanged);
+    m_changes.publish(m_indicatorSettings, settings, &MarketStore::indicatorSettingsChanged);
     writeJson(QStringLiteral("indicatorSettings"), QJsonDocument(m_indicatorSettings.toJson()));
 }
 
@@ -36,7 +36,7 @@ void MarketStore::setChartVolume(bool on)
 
 void MarketStore::selectMainIndicator(MainIndicator kind)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     IndicatorSettings settings = m_indicatorSettings;
     settings.mainIndicator = kind;
     settings.pureCandles = false;

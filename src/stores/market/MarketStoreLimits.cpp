@@ -17,17 +17,17 @@ constexpr auto missingWait = 30s;
 
 void MarketStore::setStockAdjustmentMode(StockAdjustmentMode value)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     // Another mode is another chart: load it now, even right after a failed load.
     if (value != m_stockAdjustmentMode)
         m_chartRetryAt = longAgo;
-    publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
+    m_changes.publish(m_stockAdjustmentMode, value, &MarketStore::stockAdjustmentModeChanged);
     write(QStringLiteral("stockAdjustmentMode"), StockAdjustmentModes::rawValue(m_stockAdjustmentMode));
 }
 
 void MarketStore::setSupplementalLimits(QHash<QString, LimitSnapshot> value)
 {
-    publish(m_supplementalLimits, std::move(value), &MarketStore::supplementalLimitsChanged);
+    m_changes.publish(m_supplementalLimits, std::move(value), &MarketStore::supplementalLimitsChanged);
 }
 
 std::optional<PriceLimits> MarketStore::priceLimits(const std::optional<Quote> &quote) const

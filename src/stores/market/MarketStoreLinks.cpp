@@ -35,7 +35,7 @@ void MarketStore::browseRelated(const Instrument &target, const Instrument &orig
 {
     if (target.symbol == origin.symbol)
         return;
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     browse(target);
     setRelatedOrigin(origin);
 }

@@ -10,7 +10,7 @@ constexpr std::chrono::milliseconds rotationStep{5000};
 
 void MarketStore::setMenuBarVisible(bool value)
 {
-    publish(m_menuBarVisible, value, &MarketStore::menuBarVisibleChanged);
+    m_changes.publish(m_menuBarVisible, value, &MarketStore::menuBarVisibleChanged);
     write(QStringLiteral("menuBarVisible"), m_menuBarVisible);
     // A popover that vanished with the ticker must not keep the rotation paused.
     if (!m_menuBarVisible)
@@ -19,25 +19,25 @@ void MarketStore::setMenuBarVisible(bool value)
 
 void MarketStore::setMenuBarSymbol(QString value)
 {
-    publish(m_menuBarSymbol, std::move(value), &MarketStore::menuBarSymbolChanged);
+    m_changes.publish(m_menuBarSymbol, std::move(value), &MarketStore::menuBarSymbolChanged);
     write(QStringLiteral("menuBarSymbol"), m_menuBarSymbol);
 }
 
 void MarketStore::setMenuBarRotates(bool value)
 {
-    publish(m_menuBarRotates, value, &MarketStore::menuBarRotatesChanged);
+    m_changes.publish(m_menuBarRotates, value, &MarketStore::menuBarRotatesChanged);
     write(QStringLiteral("menuBarRotates"), m_menuBarRotates);
 }
 
 void MarketStore::setMenuBarExcluded(QSet<QString> value)
 {
-    publish(m_menuBarExcluded, std::move(value), &MarketStore::menuBarExcludedChanged);
+    m_changes.publish(m_menuBarExcluded, std::move(value), &MarketStore::menuBarExcludedChanged);
     write(QStringLiteral("menuBarExcluded"), QStringList(m_menuBarExcluded.cbegin(), m_menuBarExcluded.cend()));
 }
 
 void MarketStore::setMenuBarRotationSymbol(QString value)
 {
-    publish(m_menuBarRotationSymbol, std::move(value), &MarketStore::menuBarRotationSymbolChanged);
+    m_changes.publish(m_menuBarRotationSymbol, std::move(value), &MarketStore::menuBarRotationSymbolChanged);
 }
 
 QList<Instrument> MarketStore::menuBarRotationItems() const

@@ -14,13 +14,13 @@ QString preferenceKey(const QString &group, const QString &symbol)
 
 void MarketStore::setMonitorGroupID(QString value)
 {
-    publish(m_monitorGroupID, std::move(value), &MarketStore::monitorGroupIDChanged);
+    m_changes.publish(m_monitorGroupID, std::move(value), &MarketStore::monitorGroupIDChanged);
     write(QStringLiteral("monitorGroupID"), m_monitorGroupID);
 }
 
 void MarketStore::setMonitorColumns(int value)
 {
-    publish(m_monitorColumns, value, &MarketStore::monitorColumnsChanged);
+    m_changes.publish(m_monitorColumns, value, &MarketStore::monitorColumnsChanged);
     write(QStringLiteral("monitorColumns"), qint64(m_monitorColumns));
 }
 
@@ -39,7 +39,7 @@ void MarketStore::setMonitorCandleCounts(QList<qint64> counts)
 {
     if (!validCandleCounts(counts))
         return;
-    publish(m_monitorCandleCounts, std::move(counts), &MarketStore::monitorCandleCountsChanged);
+    m_changes.publish(m_monitorCandleCounts, std::move(counts), &MarketStore::monitorCandleCountsChanged);
     write(QStringLiteral("monitorCandleCounts"), m_monitorCandleCounts);
 }
 
@@ -74,7 +74,7 @@ void MarketStore::storeMonitorPreferences(const QString &group, const QStringLis
 
 void MarketStore::setMonitorPreferences(MonitorPreferences value)
 {
-    publish(m_monitorPreferences, std::move(value), &MarketStore::monitorPreferencesChanged);
+    m_changes.publish(m_monitorPreferences, std::move(value), &MarketStore::monitorPreferencesChanged);
     QJsonObject table;
     for (auto it = m_monitorPreferences.cbegin(); it != m_monitorPreferences.cend(); ++it)
         table.insert(it.key(), it.value().toJson());

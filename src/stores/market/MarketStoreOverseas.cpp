@@ -13,12 +13,12 @@ const QString closeTime = QStringLiteral(" 15:00:00");
 
 void MarketStore::setOverseasCache(OverseasReferenceCache value)
 {
-    publish(m_overseasCache, std::move(value), &MarketStore::overseasCacheChanged);
+    m_changes.publish(m_overseasCache, std::move(value), &MarketStore::overseasCacheChanged);
 }
 
 void MarketStore::setOverseasDay(std::optional<QString> value)
 {
-    publish(m_overseasDay, std::move(value), &MarketStore::overseasDayChanged);
+    m_changes.publish(m_overseasDay, std::move(value), &MarketStore::overseasDayChanged);
 }
 
 QString MarketStore::beijingNow() const

@@ -24,13 +24,13 @@ bool isFuture(const QString &symbol)
 
 void MarketStore::setChangeBasis(ChangeBasis value)
 {
-    publish(m_changeBasis, value, &MarketStore::changeBasisChanged);
+    m_changes.publish(m_changeBasis, value, &MarketStore::changeBasisChanged);
     write(QStringLiteral("changeBasis"), ChangeBases::rawValue(m_changeBasis));
 }
 
 void MarketStore::setChangeReferences(QHash<QString, ChangeReference> value)
 {
-    publish(m_changeReferences, std::move(value), &MarketStore::changeReferencesChanged);
+    m_changes.publish(m_changeReferences, std::move(value), &MarketStore::changeReferencesChanged);
 }
 
 std::optional<double> MarketStore::referencePrice(const std::optional<Quote> &quote,

@@ -69,7 +69,7 @@ QCoro::Task<void> MarketStore::refresh(CancelToken token)
 
 void MarketStore::publishQuotes(QuoteTable answer, const QStringList &asked)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     if (m_recoveringQuotes) {
         invalidateLiveData();
         m_recoveringQuotes = false;
@@ -115,7 +115,7 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
         m_loading = false;
         return;
     }
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     m_quoteBackoff.failed();
     const double wait = std::max(m_quoteBackoff.interval(), double(requestedWait(error).count()) / 1000.0);
     if (m_refreshInterval != wait)
@@ -142,7 +142,7 @@ void MarketStore::failRefresh(const std::exception_ptr &error, const QStringList
 
 void MarketStore::invalidateLiveData()
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     m_minuteRepairSchedule = MinuteRepairSchedule();
     // Five-minute bars of the shown chart are merged into by the next load, so they may stay.
     const bool keepsCandles = !m_showIntraday && m_period == Period::five && m_chartKey == chartIdentity();

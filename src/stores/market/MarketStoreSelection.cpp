@@ -2,7 +2,7 @@
 
 void MarketStore::select(const QString &symbol)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     if (!resolve(symbol))
         return;
     setRelatedOrigin(std::nullopt);
@@ -15,7 +15,7 @@ void MarketStore::select(const QString &symbol)
 
 void MarketStore::browse(const Instrument &instrument)
 {
-    const ChangeBatch batch(*this);
+    const ChangeBatch batch(m_changes);
     setRelatedOrigin(std::nullopt);
     if (adopt(instrument))
         save();

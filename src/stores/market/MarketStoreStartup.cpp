@@ -85,7 +85,7 @@ void MarketStore::restore()
     const qint64 columns = stored.integer(QStringLiteral("monitorColumns")).value_or(2);
     setMonitorColumns(int(std::clamp<qint64>(columns, 1, 4)));
     if (const auto counts = stored.integers(QStringLiteral("monitorCandleCounts")); counts && validCandleCounts(*counts))
-        publish(m_monitorCandleCounts, *counts, &MarketStore::monitorCandleCountsChanged);
+        m_changes.publish(m_monitorCandleCounts, *counts, &MarketStore::monitorCandleCountsChanged);
     const auto preferences = decoded(stored, QStringLiteral("monitorPreferences"), [](const QJsonDocument &document) {
         MonitorPreferences table;
         const QJsonObject object = requireObject(document);
@@ -97,7 +97,7 @@ void MarketStore::restore()
         return table;
     });
     if (preferences)
-        publish(m_monitorPreferences, *preferences, &MarketStore::monitorPreferencesChanged);
+        m_changes.publish(m_monitorPreferences, *preferences, &MarketStore::monitorPreferencesChanged);
 
     setMenuBarVisible(stored.flag(QStringLiteral("menuBarVisible")).value_or(!AppChannel::isDevelopment()));
     setMenuBarRotates(stored.flag(QStringLiteral("menuBarRotates")).value_or(true));
@@ -114,12 +114,12 @@ void MarketStore::restore()
         return MASetting::fromJson(requireArray(document));
     });
     if (ma && MASetting::valid(*ma))
-        publish(m_maSettings, *ma, &MarketStore::maSettingsChanged);
+        m_changes.publish(m_maSettings, *ma, &MarketStore::maSettingsChanged);
     const auto indicators = decoded(stored, QStringLiteral("indicatorSettings"), [](const QJsonDocument &document) {
         return IndicatorSettings::fromJson(requireObject(document));
     });
     if (indicators && indicators->valid())
-        publish(m_indicatorSettings, *indicators, &MarketStore::indicatorSettingsChanged);
+        m_changes.publish(m_indicatorSettings, *indicators, &MarketStore::indicatorSettingsChanged);
     const auto overseas = decoded(stored, QStringLiteral("overseas15Reference.v1"), [](const QJsonDocument &document) {
         return OverseasReferenceCache::fromJson(requireObject(document));
     });

@@ -1,9 +1,8 @@
 #include "stores/monitor/ComparisonChartStore.h"
 
-#include "platform/FailureText.h"
+#include "stores/market/ChartLoading.h"
 #include "stores/market/RequestedWait.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,21 +45,10 @@ QString ComparisonChartStore::identity() const
     return m_instrument.symbol + (m_intradayMode ? QStringLiteral("分时") : Periods::rawValue(m_period));
 }
 
-void ComparisonChartStore::announce()
-{
-    const QPointer<ComparisonChartStore> alive(this);
-    const QList<Signal> pending = std::exchange(m_pending, {});
-    for (const Signal changed : pending) {
-        if (!alive)
-            return;
-        emit(this->*changed)();
-    }
-}
-
 void ComparisonChartStore::assignCandles(QList<Candle> value)
 {
     m_liveChart.reset();
-    assign(m_candles, std::move(value), &ComparisonChartStore::candlesChanged);
+    m_changes.publish(m_candles, std::move(value), &ComparisonChartStore::candlesChanged);
 }
 
 void ComparisonChartStore::assignHistory(std::optional<ContractHistoryData> value)
@@ -71,6 +59,7 @@ void ComparisonChartStore::assignHistory(std::optional<ContractHistoryData> valu
 
 void ComparisonChartStore::prepareForReload(StockAdjustmentMode adjustment)
 {
+    const ChangeBatch batch(m_changes);
     // Held 5-minute bars outlast what one download returns; keep them across the owner's restarts.
     const bool keeps = m_period == Period::five && !m_intradayMode && identity() == m_sourceKey
                        && m_adjustmentKey == adjustment;
@@ -81,13 +70,12 @@ void ComparisonChartStore::prepareForReload(StockAdjustmentMode adjustment)
         clear();
     }
     m_adjustmentKey = adjustment;
-    announce();
 }
 
 void ComparisonChartStore::invalidate()
 {
+    const ChangeBatch batch(m_changes);
     clear();
-    announce();
 }
 
 void ComparisonChartStore::clear()
@@ -99,11 +87,11 @@ void ComparisonChartStore::clear()
     m_sourceKey.clear();
     assignHistory(std::nullopt);
     assignCandles({});
-    assign(m_intraday, OptionalIntraday(), &ComparisonChartStore::intradayChanged);
-    assign(m_error, OptionalText(), &ComparisonChartStore::errorChanged);
+    m_changes.publish(m_intraday, OptionalIntraday(), &ComparisonChartStore::intradayChanged);
+    m_changes.publish(m_error, OptionalText(), &ComparisonChartStore::errorChanged);
     m_retryAt = SteadyTime::min();
     if (m_loading)
-        assign(m_loading, false, &ComparisonChartStore::loadingChanged);
+        m_changes.publish(m_loading, false, &ComparisonChartStore::loadingChanged);
 }
 
 std::optional<PriceLimits> ComparisonChartStore::priceLimits(const std::optional<PriceLimits> &limits,
@@ -116,8 +104,8 @@ std::optional<PriceLimits> ComparisonChartStore::priceLimits(const std::optional
 
 void ComparisonChartStore::apply(const std::optional<Quote> &quote)
 {
+    const ChangeBatch batch(m_changes);
     merge(quote);
-    announce();
 }
 
 void ComparisonChartStore::merge(const std::optional<Quote> &quote)
@@ -127,11 +115,11 @@ void ComparisonChartStore::merge(const std::optional<Quote> &quote)
     if (m_intradayMode) {
         OptionalIntraday next = m_intradayMerge.display(quote, m_instrument);
         if (next != m_intraday)
-            assign(m_intraday, std::move(next), &ComparisonChartStore::intradayChanged);
+            m_changes.publish(m_intraday, std::move(next), &ComparisonChartStore::intradayChanged);
         return;
     }
     if (m_historyData && m_liveChart.update(m_candles, *m_historyData, quote, m_instrument, m_period, m_liveCandles))
-        m_pending.append(&ComparisonChartStore::candlesChanged);
+        m_changes.announce(&ComparisonChartStore::candlesChanged);
 }
 
 QCoro::Task<void> ComparisonChartStore::refreshMinuteCandle(std::optional<Quote> quote, CancelToken token)
@@ -151,18 +139,20 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     const QUuid request = QUuid::createUuid();
     m_token = request;
     const QString key = identity();
-    if (key != m_sourceKey) {
-        m_intradayMerge = IntradayMergeState();
-        assignCandles({});
-        assignHistory(std::nullopt);
-        assign(m_intraday, OptionalIntraday(), &ComparisonChartStore::intradayChanged);
-        m_sourceKey = key;
-    }
-    if (m_candles.isEmpty() && !m_intraday && !m_loading)
-        assign(m_loading, true, &ComparisonChartStore::loadingChanged);
     // The request ends when the owner gives up or the store goes away, a listener's doing included.
     const CancelToken life = m_lifetime.token();
-    announce();
+    {
+        const ChangeBatch batch(m_changes);
+        if (key != m_sourceKey) {
+            m_intradayMerge = IntradayMergeState();
+            assignCandles({});
+            assignHistory(std::nullopt);
+            m_changes.publish(m_intraday, OptionalIntraday(), &ComparisonChartStore::intradayChanged);
+            m_sourceKey = key;
+        }
+        if (m_candles.isEmpty() && !m_intraday && !m_loading)
+            m_changes.publish(m_loading, true, &ComparisonChartStore::loadingChanged);
+    }
     if (life.isCancelled())
         throw Cancelled();
 
@@ -170,7 +160,7 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     const auto lifeLink = life.onCancel([&scope] { scope.cancel(); });
     // After every await, before anything of the store is touched: whether the outcome is still
     // wanted; a wanted failure is recorded.
-    const auto wanted = [&](const std::exception_ptr &error) {
+    const ChartLoading::Wanted wanted = [&](const std::exception_ptr &error) {
         if (life.isCancelled() || token.isCancelled())
             throw Cancelled();
         if (m_token != request || identity() != key)
@@ -181,44 +171,22 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     };
 
     const Period period = m_period;
-    std::optional<IntradaySeries> series;
-    std::optional<ContractHistoryData> history;
-    std::exception_ptr failure;
-    try {
-        if (m_intradayMode) {
-            const std::optional<QString> day = quote ? std::optional<QString>(quote->stamp.left(10)) : std::nullopt;
-            series = co_await m_services.intraday(m_instrument, day, scope.token());
-        } else {
-            history = co_await m_services.history(m_instrument, period, adjustmentMode, scope.token());
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!wanted(failure))
+    // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
+    const ChartLoading::Request asked{m_instrument, m_intradayMode, period, adjustmentMode};
+    const std::function<std::optional<Quote>()> quoteOf = [quote] { return quote; };
+    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+                                              scope.token());
+    if (!loaded)
         co_return;
-
-    if (series) {
-        m_intradayMerge.merge(*series, m_instrument);
-    } else {
-        // Records the attempt, so that refreshMinuteCandle() does not repair this bar again at once.
-        m_minuteRepairSchedule.shouldAttempt(history->current, m_instrument, period, quote, m_services.steadyClock());
-        std::optional<ContractHistoryData> supplemented;
-        try {
-            supplemented = co_await m_services.supplement(std::move(*history), m_instrument, period, quote,
-                                                          scope.token());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!wanted(failure))
-            co_return;
-        if (period == Period::five)
-            assignHistory(supplemented->retainingFiveMinuteHistory(m_historyData));
-        else
-            assignHistory(std::move(supplemented));
-    }
+    const ChangeBatch batch(m_changes);
+    if (loaded->series)
+        m_intradayMerge.merge(*loaded->series, m_instrument);
+    else if (period == Period::five)
+        assignHistory(loaded->history->retainingFiveMinuteHistory(m_historyData));
+    else
+        assignHistory(std::move(loaded->history));
     merge(quote);
     succeed();
-    announce();
 }
 
 void ComparisonChartStore::succeed()
@@ -226,25 +194,23 @@ void ComparisonChartStore::succeed()
     m_backoff.succeeded();
     m_retryAt = SteadyTime::min();
     if (m_error)
-        assign(m_error, OptionalText(), &ComparisonChartStore::errorChanged);
+        m_changes.publish(m_error, OptionalText(), &ComparisonChartStore::errorChanged);
     if (m_loading)
-        assign(m_loading, false, &ComparisonChartStore::loadingChanged);
+        m_changes.publish(m_loading, false, &ComparisonChartStore::loadingChanged);
 }
 
 void ComparisonChartStore::fail(const std::exception_ptr &error)
 {
+    const ChangeBatch batch(m_changes);
     m_intradayMerge.interruptConfirmation();
     m_backoff.failed();
     m_retryAt = m_services.steadyClock() + failureWait(error, m_backoff.interval());
-    // What is still worth looking at stays: the day's minutes, and 5-minute bars the next load merges into.
-    if (!m_intradayMode && m_period != Period::five) {
+    if (!ChartLoading::failureKeepsShown(m_intradayMode, m_period)) {
         assignCandles({});
         assignHistory(std::nullopt);
         m_liveCandles = LiveCandleState();
     }
-    assign(m_error, QStringLiteral("图表更新失败，自动重试：") + failureText(error),
-           &ComparisonChartStore::errorChanged);
+    m_changes.publish(m_error, ChartLoading::errorText(error), &ComparisonChartStore::errorChanged);
     if (m_loading)
-        assign(m_loading, false, &ComparisonChartStore::loadingChanged);
-    announce();
+        m_changes.publish(m_loading, false, &ComparisonChartStore::loadingChanged);
 }

@@ -7,6 +7,7 @@
 #include "market/series/IntradaySeries.h"
 #include "market/series/Period.h"
 #include "platform/Cancellation.h"
+#include "platform/ChangeSignals.h"
 #include "platform/Clock.h"
 #include "sources/adjustment/StockAdjustmentMode.h"
 #include "sources/candles/LiveCandleState.h"
@@ -25,13 +26,12 @@
 #include <QUuid>
 #include <exception>
 #include <optional>
-#include <type_traits>
 
 // One instrument's chart for one view: its candles or today's minutes with the live quote merged
 // in, and the state of loading, failing and waiting to retry. It has no loop of its own: the view's
 // reload loop calls load(), refreshMinuteCandle() and apply(). A load's result is used only while
-// no newer load, reset or change of identity came in between. A property signals on every
-// assignment; an operation assigns all its fields before it signals. Main thread only.
+// no newer load, reset or change of identity came in between. An operation assigns all its fields
+// before it signals each property it assigned. Main thread only.
 class ComparisonChartStore final : public QObject
 {
     Q_OBJECT
@@ -100,22 +100,11 @@ signals:
     void errorChanged();
 
 private:
-    using Signal = void (ComparisonChartStore::*)();
+    using ChangeBatch = ChangeSignals<ComparisonChartStore>::Batch;
 
-    template <typename T>
-    void assign(T &field, std::type_identity_t<T> value, Signal changed)
-    {
-        field = std::move(value);
-        m_pending.append(changed);
-    }
-    // Emits the signals of the assignments made since the last call, in their order.
-    void announce();
-
-    // invalidate() without its announcement.
     void clear();
     void assignCandles(QList<Candle> value);
     void assignHistory(std::optional<ContractHistoryData> value);
-    // apply() without its announcement.
     void merge(const std::optional<Quote> &quote);
     void succeed();
     void fail(const std::exception_ptr &error);
@@ -144,7 +133,7 @@ private:
     std::optional<StockAdjustmentMode> m_adjustmentKey;
 
     MarketServices m_services;
-    QList<Signal> m_pending;
+    ChangeSignals<ComparisonChartStore> m_changes{*this};
     // Fires when the store goes away: a load in flight then ends without touching it.
     CancelSource m_lifetime;
 };

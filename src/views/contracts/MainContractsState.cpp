@@ -10,27 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QStringList terms(const QString &query)
-{
-    QStringList terms;
-    const QString folded = CatalogSearch::normalized(query);
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= folded.size(); ++i) {
-        const bool blank = i == folded.size() || folded[i].isSpace();
-        if (blank && start >= 0) {
-            terms.append(folded.mid(start, i - start));
-            start = -1;
-        } else if (!blank && start < 0) {
-            start = i;
-        }
-    }
-    return terms;
-}
-
-} // namespace
-
 MainContractsState::MainContractsState(MarketStore &store, MainContractsStore &directory, Clock clock, QObject *parent)
     : QObject(parent),
       m_store(store),
@@ -92,14 +71,13 @@ void MainContractsState::setExchange(const QString &exchange)
 
 void MainContractsState::refilter()
 {
-    const QStringList wanted = terms(m_query);
+    const QStringList wanted = CatalogSearch::tokens(m_query);
     const bool anyExchange = m_exchange == MainContractTexts::allExchanges();
     QList<CatalogEntry> matches;
     for (const CatalogEntry &entry : std::as_const(m_ordered)) {
         if (!anyExchange && entry.market != m_exchange)
             continue;
-        const QString key = m_keys.value(entry.instrument.symbol);
-        if (std::all_of(wanted.cbegin(), wanted.cend(), [&key](const QString &term) { return key.contains(term); }))
+        if (CatalogSearch::containsAll(m_keys.value(entry.instrument.symbol), wanted))
             matches.append(entry);
     }
     if (matches == m_matches)
@@ -172,11 +150,7 @@ void MainContractsState::orderChanged()
 
 void MainContractsState::syncQuotes()
 {
-    QList<Instrument> instruments;
-    instruments.reserve(m_ordered.size());
-    for (const CatalogEntry &entry : std::as_const(m_ordered))
-        instruments.append(entry.instrument);
-    m_store.setBrowsingInstruments(std::move(instruments));
+    m_store.setBrowsingInstruments(CatalogEntry::instrumentsOf(m_ordered));
 }
 
 void MainContractsState::advanceSessionClock()

@@ -29,9 +29,7 @@ ProductComparisonState::Synchronized ProductComparisonState::synchronized(const 
         result.selected = selected;
     else if (!result.rows.isEmpty())
         result.selected = result.rows.first().instrument.symbol;
-    result.instruments.reserve(result.rows.size() + 1);
-    for (const CatalogEntry &row : std::as_const(result.rows))
-        result.instruments.append(row.instrument);
+    result.instruments = CatalogEntry::instrumentsOf(result.rows);
     result.instruments.append(product);
     return result;
 }

@@ -177,6 +177,21 @@ private slots:
         QCOMPARE(writes, QStringList{"mainContracts.v3"});
     }
 
+    // The hourly pass hands the held section over again: no view is to redo its work.
+    void anUnchangedSectionSignalsNothing()
+    {
+        const auto preferences = SettingsStore::inMemory();
+        MainContractsStore store(*preferences, [] { return generated; });
+        store.applyShared(store.validateShared(snapshot(generated)));
+        QSignalSpy entries(&store, &MainContractsStore::entriesChanged);
+        QSignalSpy errors(&store, &MainContractsStore::errorsChanged);
+        QSignalSpy updated(&store, &MainContractsStore::updatedChanged);
+        QSignalSpy unverified(&store, &MainContractsStore::unverifiedSymbolsChanged);
+
+        store.applyShared(store.validateShared(snapshot(generated)));
+        QCOMPARE(entries.count() + errors.count() + updated.count() + unverified.count(), 0);
+    }
+
     void theCacheIsReadAtCreation_data()
     {
         QTest::addColumn<QByteArray>("stored");

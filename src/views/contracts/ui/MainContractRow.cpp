@@ -20,10 +20,8 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cmath>
 
 MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites, const CatalogEntry &entry,
                                  QWidget *content, std::function<void(const QString &)> openWindow, QWidget *parent)

@@ -2,10 +2,8 @@
 
 #include "market/instruments/CatalogEntry.h"
 
-#include <QPointF>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class Favorites;
 class MainContractFavorite;
@@ -58,5 +56,4 @@ private:
     // What the labels show now.
     bool m_dimmed = false;
     bool m_unverified = false;
-    // Where the press on the handle was, in content coordinates, and whether it became a drag.
 };

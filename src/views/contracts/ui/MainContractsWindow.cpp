@@ -5,7 +5,6 @@
 #include "stores/market/MarketStore.h"
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/MarketMonitorPeriods.h"
-#include "views/charts/ui/AllChartPeriodsButtons.h"
 #include "views/contracts/MainContractsState.h"
 #include "views/contracts/ui/MainContractsSidebar.h"
 #include "views/instrument/MarketFavorites.h"
@@ -13,7 +12,6 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
-#include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/updates/ui/NewVersionButton.h"
 
@@ -28,15 +26,6 @@ namespace {
 
 const QString group = QStringLiteral("main-contracts");
 
-QList<Instrument> instrumentsOf(const QList<CatalogEntry> &entries)
-{
-    QList<Instrument> instruments;
-    instruments.reserve(entries.size());
-    for (const CatalogEntry &entry : entries)
-        instruments.append(entry.instrument);
-    return instruments;
-}
-
 } // namespace
 
 MainContractsWindow::MainContractsWindow(MarketStore &store, MainContractsStore &directory,
@@ -50,9 +39,14 @@ MainContractsWindow::MainContractsWindow(MarketStore &store, MainContractsStore 
       m_periodCommand(new ChartPeriodCommand(this)),
       m_periods(new MarketMonitorPeriods(store, this)),
       m_favorites(new MarketFavorites(store, this)),
+      m_periodButtons(*m_periods, *m_periodCommand),
       m_sidebar(new MainContractsSidebar(*m_state, *m_favorites, m_environment.openWindow)),
       m_chartSide(new QStackedLayout),
-      m_placeholder(plainLabel(QStringLiteral("选择主力合约查看走势"), TerminalTypography::body(), Palette::muted()))
+      m_placeholder(plainLabel(QStringLiteral("选择主力合约查看走势"), TerminalTypography::body(), Palette::muted())),
+      m_panel([this](const Instrument &contract) {
+          return new ComparisonPanel(m_store, m_environment.catalog(), m_directory, contract, {.groupID = group},
+                                     *m_periodCommand, m_environment.openWindow, m_services);
+      })
 {
     setUpDarkSheet(*this, {.font = std::nullopt});
 
@@ -91,7 +85,6 @@ QWidget *MainContractsWindow::titleRow()
     m_titleRow->addWidget(plainLabel(QStringLiteral("期货主力"), TerminalTypography::system(13, QFont::DemiBold)));
     if (m_environment.updates)
         m_titleRow->addWidget(new NewVersionButton(*m_environment.updates));
-    m_titleRow->addSpacing(8 - m_titleRow->spacing());
     m_titleRow->addStretch();
     showPeriodButtons();
     return title;
@@ -100,41 +93,13 @@ QWidget *MainContractsWindow::titleRow()
 // The buttons judge and set the choice of every main contract the directory holds now.
 void MainContractsWindow::showPeriodButtons()
 {
-    if (m_periodButtons) {
-        m_titleRow->removeWidget(m_periodButtons);
-        retireWidget(m_periodButtons);
-    }
-    m_periodButtons =
-        new AllChartPeriodsButtons(*m_periods, *m_periodCommand, group, instrumentsOf(m_directory.entries()));
-    m_titleRow->addWidget(m_periodButtons);
+    m_periodButtons.show(*m_titleRow, group, m_directory.entries());
 }
 
 void MainContractsWindow::showSelection()
 {
-    const auto entry = m_state->selectedEntry();
-    if (m_panel && entry && m_panelSymbol == entry->instrument.symbol)
-        return;
-    if (m_panel) {
-        m_chartSide->removeWidget(m_panel);
-        // The click that chose the new contract may come from inside the old panel.
-        retireWidget(m_panel);
-        m_panel = nullptr;
-    }
-    if (!entry) {
-        m_chartSide->setCurrentWidget(m_placeholder);
-        return;
-    }
-    ComparisonPanel::Options options;
-    options.groupID = group;
-    options.showProductComparison = true;
-    options.defaultCandleCount = 240;
-    options.layoutKey = 0;
-    options.quoteAtTop = true;
-    m_panel = new ComparisonPanel(m_store, m_environment.catalog(), m_directory, entry->instrument, options,
-                                  *m_periodCommand, m_environment.openWindow, m_services);
-    m_panelSymbol = entry->instrument.symbol;
-    m_chartSide->addWidget(m_panel);
-    m_chartSide->setCurrentWidget(m_panel);
+    ComparisonPanel *panel = m_panel.show(m_state->selectedEntry(), *m_chartSide);
+    m_chartSide->setCurrentWidget(panel ? static_cast<QWidget *>(panel) : m_placeholder);
 }
 
 // The panel applies the request to its own chart; every main contract, listed or not, opens
@@ -143,7 +108,8 @@ void MainContractsWindow::followPeriodCommand()
 {
     const auto &request = m_periodCommand->request();
     if (request)
-        m_store.setMonitorPeriods(group, instrumentsOf(m_directory.entries()), request->period, request->intraday);
+        m_store.setMonitorPeriods(group, CatalogEntry::instrumentsOf(m_directory.entries()), request->period,
+                                  request->intraday);
 }
 
 void MainContractsWindow::showEvent(QShowEvent *event)

@@ -2,9 +2,10 @@
 
 #include "stores/market/MarketServices.h"
 #include "views/app/AppEnvironment.h"
+#include "views/contracts/ui/ContractPeriodButtons.h"
+#include "views/contracts/ui/SelectedContractPanel.h"
 #include "views/monitor/ui/ComparisonPanel.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class AllChartPeriodsButtons;
@@ -36,10 +37,10 @@ public:
 
     MainContractsState &state() const { return *m_state; }
     ChartPeriodCommand &periodCommand() const { return *m_periodCommand; }
-    AllChartPeriodsButtons *periodButtons() const { return m_periodButtons; }
+    AllChartPeriodsButtons *periodButtons() const { return m_periodButtons.buttons(); }
     MainContractsSidebar *sidebar() const { return m_sidebar; }
     // The selected contract's panel; none while the placeholder shows.
-    ComparisonPanel *panel() const { return m_panel; }
+    ComparisonPanel *panel() const { return m_panel.panel(); }
     QLabel *placeholder() const { return m_placeholder; }
 
 protected:
@@ -61,11 +62,9 @@ private:
     MarketMonitorPeriods *m_periods;
     MarketFavorites *m_favorites;
     QHBoxLayout *m_titleRow = nullptr;
-    AllChartPeriodsButtons *m_periodButtons = nullptr;
+    ContractPeriodButtons m_periodButtons;
     MainContractsSidebar *m_sidebar;
     QStackedLayout *m_chartSide;
     QLabel *m_placeholder;
-    QPointer<ComparisonPanel> m_panel;
-    // The panel is one contract's: another selection gets a panel of its own.
-    QString m_panelSymbol;
+    SelectedContractPanel m_panel;
 };

@@ -5,7 +5,6 @@
 #include "stores/market/MarketStore.h"
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/MarketMonitorPeriods.h"
-#include "views/charts/ui/AllChartPeriodsButtons.h"
 #include "views/contracts/ProductComparisonState.h"
 #include "views/contracts/ProductComparisonTexts.h"
 #include "views/contracts/ui/ContractStepButton.h"
@@ -17,7 +16,6 @@
 #include "views/theme/ui/BusySpinner.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
-#include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/updates/ui/NewVersionButton.h"
@@ -33,19 +31,6 @@
 
 namespace Texts = ProductComparisonTexts;
 
-namespace {
-
-QList<Instrument> instrumentsOf(const QList<CatalogEntry> &entries)
-{
-    QList<Instrument> instruments;
-    instruments.reserve(entries.size());
-    for (const CatalogEntry &entry : entries)
-        instruments.append(entry.instrument);
-    return instruments;
-}
-
-} // namespace
-
 ProductComparisonView::ProductComparisonView(MarketStore &store, CatalogStore &catalog, AppEnvironment environment,
                                              MarketServices services, QWidget *parent)
     : QWidget(parent),
@@ -57,7 +42,13 @@ ProductComparisonView::ProductComparisonView(MarketStore &store, CatalogStore &c
           store, catalog, [clock = m_services.clock] { return MainContractResolver::today(clock()); }, this)),
       m_periodCommand(new ChartPeriodCommand(this)),
       m_periods(new MarketMonitorPeriods(store, this)),
-      m_favorites(new MarketFavorites(store, this))
+      m_favorites(new MarketFavorites(store, this)),
+      m_periodButtons(*m_periods, *m_periodCommand),
+      m_panel([this](const Instrument &contract) {
+          return new ComparisonPanel(m_store, m_catalog, *m_environment.mainContracts, contract,
+                                     {.groupID = m_state->scope(), .showProductComparison = false}, *m_periodCommand,
+                                     m_environment.openWindow, m_services);
+      })
 {
     setUpDarkSheet(*this, {.font = std::nullopt});
 
@@ -205,38 +196,12 @@ void ProductComparisonView::showRows()
 // The buttons judge and set the choice of the rows listed now, under the product's scope.
 void ProductComparisonView::showPeriodButtons()
 {
-    if (m_periodButtons) {
-        m_headerRow->removeWidget(m_periodButtons);
-        retireWidget(m_periodButtons);
-    }
-    m_periodButtons =
-        new AllChartPeriodsButtons(*m_periods, *m_periodCommand, m_state->scope(), instrumentsOf(m_state->rows()));
-    m_headerRow->addWidget(m_periodButtons);
+    m_periodButtons.show(*m_headerRow, m_state->scope(), m_state->rows());
 }
 
 void ProductComparisonView::showSelection()
 {
-    const auto entry = m_state->selectedEntry();
-    if (m_panel && entry && m_panelSymbol == entry->instrument.symbol)
-        return;
-    if (m_panel) {
-        m_chartSide->removeWidget(m_panel);
-        // The click that chose the new contract may come from inside the old panel.
-        retireWidget(m_panel);
-        m_panel = nullptr;
-    }
-    if (!entry)
-        return;
-    ComparisonPanel::Options options;
-    options.groupID = m_state->scope();
-    options.showProductComparison = false;
-    options.defaultCandleCount = 240;
-    options.layoutKey = 0;
-    options.quoteAtTop = true;
-    m_panel = new ComparisonPanel(m_store, m_catalog, *m_environment.mainContracts, entry->instrument, options,
-                                  *m_periodCommand, m_environment.openWindow, m_services);
-    m_panelSymbol = entry->instrument.symbol;
-    m_chartSide->addWidget(m_panel);
+    m_panel.show(m_state->selectedEntry(), *m_chartSide);
 }
 
 void ProductComparisonView::showStatus()

@@ -2,8 +2,9 @@
 
 #include "stores/market/MarketServices.h"
 #include "views/app/AppEnvironment.h"
+#include "views/contracts/ui/ContractPeriodButtons.h"
+#include "views/contracts/ui/SelectedContractPanel.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class AllChartPeriodsButtons;
@@ -42,7 +43,7 @@ public:
     ChartPeriodCommand &periodCommand() const { return *m_periodCommand; }
     QLabel *title() const { return m_title; }
     QLabel *count() const { return m_count; }
-    AllChartPeriodsButtons *periodButtons() const { return m_periodButtons; }
+    AllChartPeriodsButtons *periodButtons() const { return m_periodButtons.buttons(); }
     QLabel *basis() const { return m_basis; }
     TerminalButton *previousButton() const { return m_previous; }
     TerminalButton *nextButton() const { return m_next; }
@@ -55,7 +56,7 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     ProductQuoteTable *table() const { return m_table; }
     // The selected row's panel; none while no row is selected.
-    ComparisonPanel *panel() const { return m_panel; }
+    ComparisonPanel *panel() const { return m_panel.panel(); }
     QLabel *status() const { return m_status; }
     QLabel *changeNote() const { return m_changeNote; }
 
@@ -85,7 +86,7 @@ private:
     QHBoxLayout *m_headerRow = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_count = nullptr;
-    AllChartPeriodsButtons *m_periodButtons = nullptr;
+    ContractPeriodButtons m_periodButtons;
     QLabel *m_basis = nullptr;
     TerminalButton *m_previous = nullptr;
     TerminalButton *m_next = nullptr;
@@ -98,9 +99,7 @@ private:
     QSplitter *m_splitter = nullptr;
     ProductQuoteTable *m_table = nullptr;
     QVBoxLayout *m_chartSide = nullptr;
-    QPointer<ComparisonPanel> m_panel;
-    // The panel is one contract's: another selection gets a panel of its own.
-    QString m_panelSymbol;
+    SelectedContractPanel m_panel;
     QLabel *m_status = nullptr;
     QLabel *m_changeNote = nullptr;
 };

@@ -46,8 +46,7 @@ public:
         int defaultCandleCount = 240;
         // Part of the candle chart's identity.
         int layoutKey = 0;
-        // The top quote header; `compactQuoteAtTop` wins.
-        bool quoteAtTop = false;
+        // The compact quote header on top, else the full one with the related instruments.
         bool compactQuoteAtTop = false;
     };
 

@@ -54,7 +54,6 @@ MonitorFullView::MonitorFullView(const MonitorContext &context, MonitorWindowSta
             options.showProductComparison = true;
             options.defaultCandleCount = int(market.monitorCandleCount(market.monitorColumns()));
             options.layoutKey = market.monitorColumns();
-            options.quoteAtTop = false;
             options.compactQuoteAtTop = true;
             return new ComparisonPanel(market, m_context.catalog, m_context.mainContracts, instrument, options,
                                        m_state.periodCommand(), m_context.openWindow, m_context.services);

@@ -48,7 +48,6 @@ ComparisonPanel::Options top(bool showProductComparison = true)
     ComparisonPanel::Options options;
     options.groupID = QStringLiteral("main-contracts");
     options.showProductComparison = showProductComparison;
-    options.quoteAtTop = true;
     return options;
 }
 
