@@ -40,6 +40,14 @@ QCoro::Task<std::optional<Loaded>> load(const MarketServices &services, Request 
     co_return loaded;
 }
 
+ContractHistoryData heldHistory(Period period, ContractHistoryData loaded,
+                                const std::optional<ContractHistoryData> &held)
+{
+    if (period != Period::five)
+        return loaded;
+    return loaded.retainingFiveMinuteHistory(held);
+}
+
 bool failureKeepsShown(bool intraday, Period period)
 {
     return intraday || period == Period::five;

@@ -46,6 +46,11 @@ QCoro::Task<std::optional<Loaded>> load(const MarketServices &services, Request 
                                         std::function<std::optional<Quote>()> quote, MinuteRepairSchedule &repairs,
                                         Wanted wanted, CancelToken token);
 
+// The history a chart holds after loading `loaded`: a 5-minute load keeps the bars held before
+// that the service no longer returns.
+ContractHistoryData heldHistory(Period period, ContractHistoryData loaded,
+                                const std::optional<ContractHistoryData> &held);
+
 // After a failure, what is still worth looking at stays: the day's minutes, and 5-minute bars
 // that the next load merges into; any other history goes.
 bool failureKeepsShown(bool intraday, Period period);

@@ -111,10 +111,8 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
     const ChangeBatch batch(m_changes);
     if (loaded->series)
         m_intradayMerge.merge(*loaded->series, *instrument);
-    else if (m_period == Period::five)
-        assignHistory(loaded->history->retainingFiveMinuteHistory(m_historyData));
     else
-        assignHistory(std::move(loaded->history));
+        assignHistory(ChartLoading::heldHistory(m_period, std::move(*loaded->history), m_historyData));
     updateLiveChart();
     if (m_chartError)
         setChartError(std::nullopt);

@@ -181,10 +181,8 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     const ChangeBatch batch(m_changes);
     if (loaded->series)
         m_intradayMerge.merge(*loaded->series, m_instrument);
-    else if (period == Period::five)
-        assignHistory(loaded->history->retainingFiveMinuteHistory(m_historyData));
     else
-        assignHistory(std::move(loaded->history));
+        assignHistory(ChartLoading::heldHistory(period, std::move(*loaded->history), m_historyData));
     merge(quote);
     succeed();
 }
