@@ -212,7 +212,7 @@ private slots:
             symbols << QStringLiteral("sh60000") + QString::number(i);
         f.watch(symbols);
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-        QCursor::setPos(room.right() - 10, room.bottom() - 2);
+        QCursor::setPos(room.left() + 100, room.bottom() - 2);
         MarketMenuBarScene &scene = *s.scene;
         scene.togglePanel();
         QWidget *panel = scene.panel();
