@@ -1,5 +1,7 @@
 #include "ErrorText.h"
 #include "market/instruments/Instrument.h"
+#include "market/sessions/FuturesSector.h"
+#include "market/sessions/FuturesSession.h"
 #include "sources/catalog/BundledCatalog.h"
 
 #include <QJsonArray>
@@ -259,6 +261,34 @@ private slots:
                 listed.insert(e.instrument.symbol);
         for (const Instrument &instrument : Instrument::defaults())
             QVERIFY2(listed.contains(instrument.symbol), qPrintable(instrument.symbol));
+    }
+
+    // Without a shared catalog the user still finds every domestic product: its continuous
+    // contract alone under the product's node, with its exchange.
+    void shippedSnapshotListsEveryProductsContinuousContract()
+    {
+        const auto &bundled = BundledCatalog::bundled();
+        QVERIFY(bundled);
+        const QSet<QString> exchanges{"郑商所", "大商所", "上期所", "能源中心", "中金所", "广期所"};
+        QSet<QString> products;
+        for (auto it = bundled->groups.cbegin(); it != bundled->groups.cend(); ++it) {
+            if (!it.key().endsWith(u"_qh"))
+                continue;
+            const QString product = it.key().chopped(3);
+            QCOMPARE(it->size(), 1);
+            const CatalogEntry &row = it->first();
+            QCOMPARE(row.instrument.symbol, "nf_" + product + u'0');
+            QCOMPARE(row.kind, QStringLiteral("主力连续"));
+            QVERIFY2(exchanges.contains(row.market), qPrintable(product));
+            QVERIFY2(row.instrument.name.endsWith(u"主力") && row.instrument.name.size() > 2, qPrintable(product));
+            QVERIFY2(FuturesSector::classify(row.instrument) != FuturesSector::other, qPrintable(product));
+            // The exchanges without night trading hold only day-only products.
+            if (row.market == u"中金所" || row.market == u"广期所")
+                QVERIFY2(FuturesSession::isDayOnly(row.instrument), qPrintable(product));
+            products.insert(product);
+        }
+        // As many as the sectors list, none outside them: every one of them.
+        QCOMPARE(products.size(), 88);
     }
 };
 

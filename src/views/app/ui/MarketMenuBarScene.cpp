@@ -5,6 +5,7 @@
 #include "views/app/MarketStatusLabel.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
 #include "views/theme/LiteralText.h"
+#include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,21 +142,22 @@ void MarketMenuBarScene::togglePanel()
     m_content = new MenuBarMarketView(m_store, m_updates, m_environment);
     m_panel->layout()->addWidget(m_content);
     m_panel->adjustSize();
-    // Under the pointer, kept on the screen the tray is on.
+    // Under the pointer, or above it with the tray at the bottom; kept on the tray's screen.
     const QPoint pointer = QCursor::pos();
+    m_room = screenRoom(pointer);
     QRect frame(pointer, m_panel->size());
-    if (const QScreen *screen = QGuiApplication::screenAt(pointer)) {
-        const QRect room = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-        if (frame.bottom() > room.bottom())
-            frame.moveBottom(pointer.y());
-    }
+    if (!m_room.isEmpty() && frame.bottom() > m_room.bottom())
+        frame.moveBottom(pointer.y());
     m_panel->move(frame.topLeft());
     m_panel->show();
+    keepOnScreen(*m_panel, m_room);
 }
 
 bool MarketMenuBarScene::eventFilter(QObject *watched, QEvent *event)
 {
+    // The content grew after the popup was placed (a failure line, the rotation list).
+    if (watched == m_panel && event->type() == QEvent::Resize && m_panel->isVisible())
+        keepOnScreen(*m_panel, m_room);
     // The popup closed: its content goes, after the click that may have closed it.
     if (watched == m_panel && event->type() == QEvent::Hide && !static_cast<QHideEvent *>(event)->spontaneous()) {
         retireWidget(m_content);

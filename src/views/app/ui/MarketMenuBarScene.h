@@ -62,4 +62,6 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QLabel> m_titleLine;
     QPointer<MenuBarMarketView> m_content;
+    // The available area of the screen the popup opened on; it stays inside it.
+    QRect m_room;
 };

@@ -67,6 +67,8 @@ QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, 
     nameBlock->addLayout(nameRow);
     nameBlock->addWidget(m_code);
 
+    // The change and the price keep their whole texts; the name gives way first.
+    m_summary->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_quoteBlock->setSpacing(5);
     m_quoteBlock->addWidget(m_summary);
     m_quoteBlock->addWidget(m_reference);
@@ -142,5 +144,6 @@ void QuoteHeaderView::buildButtons(const std::optional<Instrument> &instrument)
     m_actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_actionBlock->insertWidget(0, m_actions, 0, Qt::AlignRight);
     m_extended = new USExtendedButton(store, *instrument, m_openWindow, this);
-    m_quoteBlock->addWidget(m_extended);
+    // Aligned, the fixed-size button leaves the column's width to the texts above it.
+    m_quoteBlock->addWidget(m_extended, 0, Qt::AlignLeft);
 }

@@ -12,10 +12,29 @@
 #include "views/theme/ui/TerminalControlLabel.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr int rowPitch = 46;
+
+struct ColumnWidth
+{
+    int ideal;
+    int least;
+    QHeaderView::ResizeMode mode;
+};
+
+// By column; the name column takes what is left.
+constexpr std::array<ColumnWidth, ProductQuoteModel::columns> columnWidths{{
+    {28, 28, QHeaderView::Fixed},
+    {110, 90, QHeaderView::Stretch},
+    {90, 85, QHeaderView::Interactive},
+    {80, 75, QHeaderView::Interactive},
+    {75, 65, QHeaderView::Interactive},
+    {48, 48, QHeaderView::Fixed},
+}};
 
 } // namespace
 
@@ -50,21 +69,46 @@ ProductQuoteTable::ProductQuoteTable(ProductComparisonState &state, Favorites &f
     QHeaderView *columns = horizontalHeader();
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    columns->setMinimumSectionSize(28);
-    // Ideal widths; the name column takes what is left.
-    const QList<std::pair<int, QHeaderView::ResizeMode>> widths{
-        {28, QHeaderView::Fixed},       {110, QHeaderView::Stretch},     {90, QHeaderView::Interactive},
-        {80, QHeaderView::Interactive}, {75, QHeaderView::Interactive}, {48, QHeaderView::Fixed}};
-    for (int i = 0; i < widths.size(); ++i) {
-        setColumnWidth(i, widths[i].first);
-        columns->setSectionResizeMode(i, widths[i].second);
+    columns->setMinimumSectionSize(columnWidths[ProductQuoteModel::star].least);
+    for (int i = 0; i < int(columnWidths.size()); ++i) {
+        setColumnWidth(i, columnWidths[i].ideal);
+        columns->setSectionResizeMode(i, columnWidths[i].mode);
     }
+    connect(columns, &QHeaderView::sectionResized, this, &ProductQuoteTable::keepLeastWidths);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ProductQuoteTable::selectionWritten);
     connect(&state, &ProductComparisonState::rowsChanged, this, &ProductQuoteTable::showRows);
     connect(&state, &ProductComparisonState::productChanged, this, &ProductQuoteTable::showRows);
     connect(&state, &ProductComparisonState::selectedChanged, this, &ProductQuoteTable::showSelection);
     showRows();
+}
+
+void ProductQuoteTable::keepLeastWidths()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    QHeaderView *columns = horizontalHeader();
+    for (int i = 0; i < int(columnWidths.size()); ++i)
+        if (columnWidths[i].mode == QHeaderView::Interactive && columns->sectionSize(i) < columnWidths[i].least)
+            columns->resizeSection(i, columnWidths[i].least);
+    // The name column takes what the others leave (once the table has its size); quote columns
+    // widened into it give it back, the last first.
+    int missing = 0;
+    if (isVisible()) {
+        missing = columnWidths[ProductQuoteModel::name].least - viewport()->width();
+        for (int i = 0; i < int(columnWidths.size()); ++i)
+            if (i != ProductQuoteModel::name)
+                missing += columns->sectionSize(i);
+    }
+    for (int i = ProductQuoteModel::spread; i >= ProductQuoteModel::price && missing > 0; --i) {
+        const int spare = std::min(missing, columns->sectionSize(i) - columnWidths[i].least);
+        if (spare > 0) {
+            columns->resizeSection(i, columns->sectionSize(i) - spare);
+            missing -= spare;
+        }
+    }
+    m_fitting = false;
 }
 
 void ProductQuoteTable::showRows()

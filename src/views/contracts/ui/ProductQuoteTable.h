@@ -29,10 +29,13 @@ private:
     void showSelection();
     void selectionWritten();
     void addRowControls();
+    // Every column at least as wide as its figures need, however the user drags.
+    void keepLeastWidths();
 
     ProductComparisonState &m_state;
     Favorites &m_favorites;
     std::function<void(const QString &)> m_openWindow;
     ProductQuoteModel *m_model;
     bool m_showing = false;
+    bool m_fitting = false;
 };

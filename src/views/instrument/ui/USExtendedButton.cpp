@@ -19,7 +19,8 @@ USExtendedButton::USExtendedButton(MarketStore &store, const Instrument &instrum
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         m_store.setExtendedInstrument(m_instrument);
-        m_openWindow(QStringLiteral("us-extended"));
+        if (m_openWindow)
+            m_openWindow(QStringLiteral("us-extended"));
     });
     if (!instrument.usStock()) {
         hide();

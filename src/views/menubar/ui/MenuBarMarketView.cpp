@@ -16,7 +16,6 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/RetireWidget.h"
-#include "views/theme/ui/ShortcutActionLabel.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
@@ -79,20 +78,14 @@ MenuBarMarketView::MenuBarMarketView(MarketStore &store, AppUpdates &updates, Me
     connect(m_rotates, &QCheckBox::toggled, this, [this](bool on) { m_store.setMenuBarRotates(on); });
 
     m_openMarket = new TerminalActionButton(QStringLiteral("打开行情窗口"));
-    connect(m_openMarket, &QAbstractButton::clicked, this, [this] {
-        m_environment.openWindow(QStringLiteral("market"));
-        // The popup would keep the pointer and the keys from the window it opened.
-        if (QWidget *popup = window(); popup != this)
-            popup->close();
-    });
+    connect(m_openMarket, &QAbstractButton::clicked, this, [this] { openWindowAndClose(QStringLiteral("market")); });
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addWidget(new NewVersionButton(updates));
     bottomRow->addStretch();
     bottomRow->addWidget(m_openMarket);
 
-    m_quit = new TerminalButton(new ShortcutActionLabel(MenuBarPopover::quitTitle(m_environment.development),
-                                                         std::nullopt, QStringLiteral("Ctrl+Q")));
-    m_quit->setFont(TerminalTypography::system(11));
+    m_quit = new TerminalActionButton(MenuBarPopover::quitTitle(m_environment.development), std::nullopt,
+                                      QStringLiteral("Ctrl+Q"));
     m_quit->setToolTip(QStringLiteral("退出应用 · Ctrl+Q"));
     const auto quit = [this] {
         if (m_environment.quit)
@@ -175,10 +168,11 @@ void MenuBarMarketView::followInstrument()
             m_actions = new QWidget;
             auto *row = new QHBoxLayout(m_actions);
             row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(new ProductComparisonButton(m_store, *instrument, true, m_environment.openWindow));
+            const auto openWindow = [this](const QString &id) { openWindowAndClose(id); };
+            row->addWidget(new ProductComparisonButton(m_store, *instrument, true, openWindow));
             row->addWidget(new InstrumentFavoriteButton(*new MarketFavorites(m_store, m_actions), *instrument, true));
             m_header->insertWidget(1, m_actions);
-            m_usButton = new USExtendedButton(m_store, *instrument, m_environment.openWindow);
+            m_usButton = new USExtendedButton(m_store, *instrument, openWindow);
             m_usSlot->addWidget(m_usButton, 0, Qt::AlignLeft);
             m_panel = new MenuBarIntradayPanel(m_store, *instrument, m_environment.services);
             m_panel->setFixedHeight(chartHeight);
@@ -190,6 +184,14 @@ void MenuBarMarketView::followInstrument()
     m_title->setToolTip(literalToolTip(title));
     m_code->setText(instrument ? instrument->code() : QString());
     refreshQuote();
+}
+
+void MenuBarMarketView::openWindowAndClose(const QString &id)
+{
+    m_environment.openWindow(id);
+    // The popup would keep the pointer and the keys from the window it opened.
+    if (QWidget *popup = window(); popup != this)
+        popup->close();
 }
 
 void MenuBarMarketView::refreshQuote()

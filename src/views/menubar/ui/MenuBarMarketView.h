@@ -69,6 +69,8 @@ protected:
 
 private:
     void followInstrument();
+    // Opens a window and closes the popup this view sits in.
+    void openWindowAndClose(const QString &id);
     void refreshQuote();
     void refreshRotation();
 

@@ -6,6 +6,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -127,9 +128,10 @@ void MenuBarSymbolPicker::toggleChoices()
     auto *frame = new QVBoxLayout(list);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(scroll);
-    // One row more than the choices: "跟随当前品种".
-    list->setFixedSize(listWidth, MenuBarPopover::pickerHeight(rows.size() - 1));
-    list->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    // Below the button, or above it when the tray popup sits at the bottom of the screen. One
+    // row more than the choices: "跟随当前品种".
+    placeBeside(*list, QRect(m_button->mapToGlobal(QPoint(0, 0)), m_button->size()),
+                QSize(listWidth, MenuBarPopover::pickerHeight(rows.size() - 1)));
     m_choices = list;
     list->show();
 }

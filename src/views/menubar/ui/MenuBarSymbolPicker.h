@@ -8,7 +8,8 @@ class QLabel;
 class TerminalButton;
 
 // The button that fixes the ticker's instrument: it shows the current choice and opens a list
-// of "跟随当前品种" and the available instruments below itself. Choosing ends the rotation.
+// of "跟随当前品种" and the available instruments below itself (above it where the screen ends).
+// Choosing ends the rotation.
 class MenuBarSymbolPicker final : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include "../../../stores/market/FakeQuoteLoader.h"
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "views/app/ui/MarketMenuBarScene.h"
+#include "views/instrument/ui/ProductComparisonButton.h"
+#include "views/instrument/ui/USExtendedButton.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
 #include "views/menubar/ui/MenuBarIntradayPanel.h"
 #include "views/menubar/ui/MenuBarRotationBlock.h"
@@ -11,6 +13,9 @@
 #include "views/updates/AppUpdates.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -196,6 +201,45 @@ private slots:
         scene.togglePanel();
     }
 
+    // With the tray at the bottom of the screen the popup opens above the pointer and stays on
+    // the screen when its content grows; the instrument list then opens above its button.
+    void nearTheBottomOfTheScreenThePopupAndItsListStayOnIt()
+    {
+        Scene s;
+        MarketStoreFixture &f = s.f;
+        QStringList symbols;
+        for (int i = 0; i < 10; ++i)
+            symbols << QStringLiteral("sh60000") + QString::number(i);
+        f.watch(symbols);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QCursor::setPos(room.left() + 100, room.bottom() - 2);
+        MarketMenuBarScene &scene = *s.scene;
+        scene.togglePanel();
+        QWidget *panel = scene.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const auto onScreen = [&room](const QWidget *window) {
+            return QStringLiteral("%1 in %2")
+                .arg(QDebug::toString(window->frameGeometry()), QDebug::toString(room));
+        };
+        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(onScreen(panel)));
+        const int opened = panel->height();
+
+        // Every quote failed: the failure line shows.
+        f.store.setFailedSymbols(QSet<QString>(symbols.cbegin(), symbols.cend()));
+        QTRY_VERIFY(panel->height() > opened);
+        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(onScreen(panel)));
+
+        MenuBarSymbolPicker *picker = scene.content()->picker();
+        picker->button()->click();
+        QWidget *list = picker->choices();
+        QVERIFY(list);
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QTRY_VERIFY2(room.contains(list->frameGeometry()), qPrintable(onScreen(list)));
+        QCOMPARE(list->height(), 360);
+        QVERIFY(list->frameGeometry().bottom() < picker->button()->mapToGlobal(QPoint(0, 0)).y());
+        scene.togglePanel();
+    }
+
     void openingTheMainWindowClosesThePopup()
     {
         Scene s;
@@ -203,6 +247,32 @@ private slots:
         scene.togglePanel();
         scene.content()->openMarket()->click();
         QCOMPARE(s.opened, QStringList{"market"});
+        QVERIFY(!scene.panel()->isVisible());
+    }
+
+    // The window opened would otherwise sit under the popup that keeps the pointer and the keys.
+    void theInstrumentsWindowButtonsCloseThePopup_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("month contracts") << "nf_RB2510" << "product-contracts";
+        QTest::newRow("US extended hours") << "gb_aapl" << "us-extended";
+    }
+
+    void theInstrumentsWindowButtonsCloseThePopup()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, window);
+        Scene s;
+        s.f.watch({symbol});
+        MarketMenuBarScene &scene = *s.scene;
+        scene.togglePanel();
+        QAbstractButton *button = window == u"us-extended"
+            ? static_cast<QAbstractButton *>(scene.content()->usButton())
+            : scene.content()->actions()->findChild<ProductComparisonButton *>();
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(s.opened, QStringList{window});
         QVERIFY(!scene.panel()->isVisible());
     }
 

@@ -266,6 +266,27 @@ private slots:
         QCOMPARE(summary->fields().limitUp, limitUp);
     }
 
+    // The extended-hours button under the quote does not narrow the change and the price.
+    void aUSStockKeepsItsWholeChangeAndPriceBesideTheExtendedButton()
+    {
+        Window w(QStringLiteral("gb_aapl"));
+        Quote q = quoteAt(QStringLiteral("gb_aapl"), "2025-03-14 22:35:00", 215.31);
+        q.previous = 214.56;
+        q.extended = USExtendedQuote{USExtendedSession::post, 215.55, 0.11, 215.31, "2025-03-14 18:15:00"};
+        w.f.store.setQuotes({{q.symbol, q}});
+        w.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.pane));
+        const auto *button = w.pane.header()->findChild<USExtendedButton *>();
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->label()->text(), QStringLiteral("盘后 +0.11%"));
+        const QuoteSummary *summary = w.pane.header()->summary();
+        QCOMPARE(summary->fields().change, QStringLiteral("+0.35%"));
+        QTRY_COMPARE(summary->changeLine().text, QStringLiteral("+0.35%"));
+        QCOMPARE(summary->priceLine().text, QStringLiteral("215.31"));
+        QCOMPARE(summary->changeLine().scale, 1.0);
+        QCOMPARE(summary->priceLine().scale, 1.0);
+    }
+
     // The name shrinks to 0.75 of its size before it is cut.
     void aLongNameShrinksBeforeItIsCut()
     {

@@ -2,6 +2,7 @@
 #include "QuoteBuilders.h"
 #include "ShownToolTip.h"
 #include "market/theme/Palette.h"
+#include "views/theme/LimitUpPrice.h"
 #include "stores/monitor/ComparisonChartStore.h"
 #include "views/charts/ui/AllChartPeriodsButtons.h"
 #include "views/contracts/ProductComparisonState.h"
@@ -269,6 +270,92 @@ private slots:
         }
         QCOMPARE(view.table()->verticalScrollBar()->value(), 40);
         QCOMPARE(w.selectedRow(), 0);
+    }
+
+    // However far the user drags, the quote columns keep room for their figures and the name
+    // column its least width.
+    void theColumnsKeepTheirLeastWidths()
+    {
+        Window w;
+        ProductComparisonView &view = w.open(rebar);
+        QHeaderView *columns = view.table()->horizontalHeader();
+        // Opened at their ideal widths.
+        QCOMPARE(columns->sectionSize(ProductQuoteModel::price), 90);
+        QCOMPARE(columns->sectionSize(ProductQuoteModel::activity), 80);
+        QCOMPARE(columns->sectionSize(ProductQuoteModel::spread), 75);
+        const QList<std::pair<int, int>> least{{ProductQuoteModel::price, 85},
+                                               {ProductQuoteModel::activity, 75},
+                                               {ProductQuoteModel::spread, 65},
+                                               {ProductQuoteModel::name, 90}};
+        for (const auto &[column, width] : least.first(3)) {
+            columns->resizeSection(column, 20);
+            QCOMPARE(columns->sectionSize(column), width);
+        }
+        // Widened into the name column, which gets its room back.
+        columns->resizeSection(ProductQuoteModel::activity, 600);
+        QTRY_COMPARE(columns->length(), view.table()->viewport()->width());
+        for (const auto &[column, width] : least)
+            QVERIFY2(columns->sectionSize(column) >= width, qPrintable(QString::number(column)));
+        QCOMPARE(columns->sectionSize(ProductQuoteModel::name), 90);
+    }
+
+    // The price cell: the change in the colour of the move above the last price, which stands
+    // on the limit-up box at the upper limit.
+    void thePriceCellShowsTheMoveTheLimitAndTheLastPrice_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("limitUp");
+        QTest::addColumn<QVariant>("last");
+        QTest::newRow("at the upper limit") << 0 << "+5.71%" << Palette::red() << true << QVariant(3700.0);
+        QTest::newRow("without a quote") << 1 << "—" << Palette::muted() << false << QVariant();
+        QTest::newRow("down") << 2 << "-2.86%" << Palette::green() << false << QVariant(3400.0);
+    }
+
+    void thePriceCellShowsTheMoveTheLimitAndTheLastPrice()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(QColor, colour);
+        QFETCH(bool, limitUp);
+        QFETCH(QVariant, last);
+        Window w;
+        ProductComparisonView &view = w.open(rebar);
+        // Measured against the quote's own previous settlement.
+        w.store().setChangeBasis(ChangeBasis::settlement);
+        Quote up = quoteAt(QStringLiteral("nf_RB2507"), QStringLiteral("2025-06-02 10:00:00"), 3700);
+        up.previous = 3500;
+        up.priceLimits = PriceLimits{3700, 3300};
+        Quote down = quoteAt(QStringLiteral("nf_RB2601"), QStringLiteral("2025-06-02 10:00:00"), 3400);
+        down.previous = 3500;
+        down.priceLimits = PriceLimits{3700, 3300};
+        w.store().setQuotes({{up.symbol, up}, {down.symbol, down}});
+
+        const QModelIndex cell = w.model().index(row, ProductQuoteModel::price);
+        QCOMPARE(cell.data().toString(), change);
+        QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), colour);
+        QCOMPARE(cell.data(ProductQuoteModel::limitUpRole).toBool(), limitUp);
+        QCOMPARE(cell.data(ProductQuoteModel::secondLineRole), last);
+
+        // What the cell draws: the change's colour in its upper half, the box in its lower.
+        const QRect box = view.table()->visualRect(cell);
+        const QImage image = view.table()->viewport()->grab().toImage();
+        const auto count = [&image](const QRect &area, const QColor &wanted) {
+            int found = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    found += std::abs(pixel.red() - wanted.red()) <= 8 && std::abs(pixel.green() - wanted.green()) <= 8
+                        && std::abs(pixel.blue() - wanted.blue()) <= 8;
+                }
+            return found;
+        };
+        const QRect upper(box.left(), box.top(), box.width(), box.height() / 2);
+        const QRect lower(box.left(), box.center().y(), box.width(), box.height() / 2);
+        if (colour != Palette::muted())
+            QVERIFY(count(upper, colour) > 0);
+        QCOMPARE(count(lower, limitUpRed()) > 20, limitUp);
     }
 
     void aPeriodButtonSetsEveryContractOfTheProduct()

@@ -94,6 +94,16 @@ private slots:
         h.f.store.setQuotes({});
         QCOMPARE(h.button->label()->text(), QStringLiteral("盘前／盘后"));
     }
+
+    // A header that opens no windows still lets the button choose the stock.
+    void withoutAWindowOpenerAClickOnlyChoosesTheStock()
+    {
+        MarketStoreFixture f;
+        USExtendedButton button(f.store, apple, {});
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(f.store.extendedInstrument(), std::optional(apple));
+    }
 };
 
 QTEST_MAIN(TestUSExtendedButton)

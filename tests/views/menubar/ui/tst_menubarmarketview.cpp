@@ -14,6 +14,8 @@
 #include "views/menubar/ui/MenuBarSymbolPicker.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/QuoteSummary.h"
+#include "views/theme/ui/ShortcutHint.h"
+#include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/updates/AppUpdates.h"
 
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <memory>
@@ -232,10 +235,17 @@ private slots:
         QVERIFY(shown(choices));
         QCOMPARE(choices->width(), 300);
         QCOMPARE(choices->height(), MenuBarPopover::pickerHeight(v.f.store.availableInstruments().size()));
-        // Below the button, left edges aligned (within the window system's frame).
-        const QPoint under = picker.button()->mapToGlobal(QPoint(0, picker.button()->height()));
-        QVERIFY(qAbs(choices->mapToGlobal(QPoint(0, 0)).x() - under.x()) <= 2);
-        QVERIFY(choices->mapToGlobal(QPoint(0, 0)).y() >= under.y());
+        // Beside the button, left edges aligned (within the window system's frame): below it
+        // where the screen has room, else above it.
+        const QRect button(picker.button()->mapToGlobal(QPoint(0, 0)), picker.button()->size());
+        const QRect list = choices->frameGeometry();
+        const QRect room = view.screen()->availableGeometry();
+        QVERIFY(room.contains(list));
+        QVERIFY(qAbs(choices->mapToGlobal(QPoint(0, 0)).x() - button.left()) <= 2);
+        if (button.bottom() + list.height() <= room.bottom())
+            QVERIFY(list.top() > button.bottom());
+        else
+            QVERIFY(list.bottom() < button.top());
         const auto rows = choices->findChildren<TerminalButton *>();
         QCOMPARE(rows.size(), v.f.store.availableInstruments().size() + 1);
         QCOMPARE(shownToolTip(*rows.at(0)), QStringLiteral("跟随当前品种"));
@@ -262,10 +272,12 @@ private slots:
         View v;
         MenuBarMarketView &view = v.show();
         QCOMPARE(view.quitButton()->toolTip(), QStringLiteral("退出应用 · Ctrl+Q"));
-        QStringList faceTexts;
-        for (const QLabel *label : view.quitButton()->findChildren<QLabel *>())
-            faceTexts << label->text();
-        QVERIFY2(faceTexts.contains(QStringLiteral("退出 Orvel Market")), qPrintable(faceTexts.join(u'|')));
+        // An action button like "打开行情窗口", with its key cap.
+        QVERIFY(qobject_cast<TerminalActionButton *>(view.quitButton()));
+        QCOMPARE(view.quitButton()->accessibleName(), QStringLiteral("退出 Orvel Market"));
+        const auto *keys = view.quitButton()->findChild<ShortcutHint *>();
+        QVERIFY(keys && keys->isVisible());
+        QCOMPARE(keys->keys(), QStringLiteral("Ctrl+Q"));
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(v.quits, 1);

@@ -1,0 +1,32 @@
+#include "views/theme/ui/PopupOnScreen.h"
+
+#include "views/theme/PopupPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+QRect screenRoom(const QPoint &point)
+{
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size)
+{
+    // The window system's frame, where it draws one, takes room too.
+    popup.winId();
+    const QMargins frame = popup.windowHandle() ? popup.windowHandle()->frameMargins() : QMargins();
+    const QRect placed = popupBeside(anchor, size.grownBy(frame), screenRoom(anchor.center()));
+    popup.setFixedSize(placed.size().shrunkBy(frame));
+    popup.move(placed.topLeft());
+}
+
+void keepOnScreen(QWidget &window, const QRect &room)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect kept = keptInside(frame, room);
+    if (kept != frame)
+        window.move(kept.topLeft());
+}
