@@ -110,18 +110,18 @@ static void clickTick(benchmark::State &state)
 }
 BENCHMARK(clickTick)->Apply(sizes);
 
-// One keystroke in the search field, its names already keyed: "品种1" and "品种12" in turn,
-// the list refiltered and repainted.
+// One keystroke in the search field, its names already keyed: "1" and "12" in turn (both
+// leave rows in view), the list refiltered and repainted.
 static void keystroke(benchmark::State &state)
 {
     Groups g(int(state.range(0)), true);
     QLineEdit *input = g.view->searchField()->input();
-    input->setText(QStringLiteral("品种1"));
+    input->setText(QStringLiteral("1"));
     QCoreApplication::processEvents();
     bool longer = false;
     for (auto _ : state) {
         longer = !longer;
-        input->setText(longer ? QStringLiteral("品种12") : QStringLiteral("品种1"));
+        input->setText(longer ? QStringLiteral("12") : QStringLiteral("1"));
         QCoreApplication::processEvents();
     }
 }
@@ -136,7 +136,7 @@ static void firstKeystroke(benchmark::State &state)
         auto g = std::make_unique<Groups>(int(state.range(0)), true);
         QLineEdit *input = g->view->searchField()->input();
         state.ResumeTiming();
-        input->setText(QStringLiteral("品种1"));
+        input->setText(QStringLiteral("1"));
         QCoreApplication::processEvents();
         state.PauseTiming();
         g.reset();

@@ -58,7 +58,7 @@ RowLayout layOut(const QRect &row, const QStyle &style, const QFont &font, const
     layout.code = QRect(content.right() + 1 - codeWidth, content.top(), codeWidth, content.height());
 
     layout.tagText = instrument.stockMarketTag().value_or(QString());
-    const QSize tag = StockMarketTag::size(layout.tagText);
+    const QSize tag = StockMarketTag::sizeFor(layout.tagText);
     const int tagRoom = tag.isEmpty() ? 0 : tag.width() + spacing;
     const QRect name = GroupChecklistDelegate::nameFrame(row, style);
     const int nameRoom = std::max(0, layout.code.left() - spacing - tagRoom - name.left());

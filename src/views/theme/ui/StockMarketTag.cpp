@@ -35,10 +35,10 @@ void StockMarketTag::setInstrument(const Instrument &instrument)
 
 QSize StockMarketTag::sizeHint() const
 {
-    return size(m_text);
+    return sizeFor(m_text);
 }
 
-QSize StockMarketTag::size(const QString &text)
+QSize StockMarketTag::sizeFor(const QString &text)
 {
     if (text.isEmpty())
         return QSize(0, 0);

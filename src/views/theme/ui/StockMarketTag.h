@@ -20,7 +20,7 @@ public:
     QString text() const { return m_text; }
 
     // The tag drawn by a list's delegate: its size (empty without text) and its face.
-    static QSize size(const QString &text);
+    static QSize sizeFor(const QString &text);
     static void paint(QPainter &painter, const QRect &frame, const QString &text, bool glassStyle);
 
     QSize sizeHint() const override;
