@@ -48,6 +48,17 @@ inline bool containsColour(const QImage &image, const QRect &area, const QColor 
     return false;
 }
 
+// How many pixels of `area` are within `tolerance` of `colour`.
+inline int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 1)
+{
+    int count = 0;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            count += near(image.pixelColor(x, y), colour, tolerance);
+    return count;
+}
+
 // The pixel of `area` with the highest channel sum: the core of a text's strokes. Small text
 // rarely covers a whole pixel, so it is a few steps short of the text colour.
 inline QColor brightest(const QImage &image, const QRect &area)

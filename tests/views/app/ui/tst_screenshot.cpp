@@ -1,3 +1,4 @@
+#include "Pixels.h"
 #include "RecordedMarketService.h"
 #include "market/theme/Palette.h"
 #include "platform/SettingsStore.h"
@@ -162,14 +163,7 @@ private:
     {
         const qreal ratio = m_shot.devicePixelRatio();
         const QRect pixels(QPointF(area.topLeft() * ratio).toPoint(), QSizeF(area.size() * ratio).toSize());
-        int count = 0;
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-            for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                const QColor pixel = m_shot.pixelColor(x, y);
-                count += std::abs(pixel.red() - colour.red()) <= 8 && std::abs(pixel.green() - colour.green()) <= 8
-                         && std::abs(pixel.blue() - colour.blue()) <= 8;
-            }
-        return count;
+        return ::pixelsNear(m_shot, pixels, colour, 8);
     }
 
     std::unique_ptr<RecordedMarketService> m_service;

@@ -1,4 +1,5 @@
 #include "../ProductComparisonFixture.h"
+#include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "ShownToolTip.h"
 #include "market/theme/Palette.h"
@@ -341,21 +342,11 @@ private slots:
         // What the cell draws: the change's colour in its upper half, the box in its lower.
         const QRect box = view.table()->visualRect(cell);
         const QImage image = view.table()->viewport()->grab().toImage();
-        const auto count = [&image](const QRect &area, const QColor &wanted) {
-            int found = 0;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    const QColor pixel = image.pixelColor(x, y);
-                    found += std::abs(pixel.red() - wanted.red()) <= 8 && std::abs(pixel.green() - wanted.green()) <= 8
-                        && std::abs(pixel.blue() - wanted.blue()) <= 8;
-                }
-            return found;
-        };
         const QRect upper(box.left(), box.top(), box.width(), box.height() / 2);
         const QRect lower(box.left(), box.center().y(), box.width(), box.height() / 2);
         if (colour != Palette::muted())
-            QVERIFY(count(upper, colour) > 0);
-        QCOMPARE(count(lower, limitUpRed()) > 20, limitUp);
+            QVERIFY(pixelsNear(image, upper, colour, 8) > 0);
+        QCOMPARE(pixelsNear(image, lower, limitUpRed(), 8) > 20, limitUp);
     }
 
     void aPeriodButtonSetsEveryContractOfTheProduct()
