@@ -2,9 +2,9 @@
 #include "RecordedMarketService.h"
 #include "platform/SettingsStore.h"
 #include "stores/market/MarketStore.h"
-#include "views/app/AppStores.h"
-#include "views/app/ui/MarketMenuBarScene.h"
-#include "views/app/ui/OrvelMarketApp.h"
+#include "views/shell/AppStores.h"
+#include "views/shell/ui/MarketMenuBarScene.h"
+#include "views/shell/ui/OrvelMarketApp.h"
 #include "views/theme/TerminalPalette.h"
 
 #include <QApplication>

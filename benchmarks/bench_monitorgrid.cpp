@@ -10,7 +10,7 @@
 #include "views/charts/ChartPeriodCommand.h"
 #include "views/charts/ui/CandleChart.h"
 #include "views/monitor/MonitorGrid.h"
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
 
 #include <QApplication>
 #include <QImage>

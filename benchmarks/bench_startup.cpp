@@ -1,8 +1,8 @@
 #include "QtBenchmarkMain.h"
 #include "platform/SettingsStore.h"
-#include "views/app/AppStores.h"
-#include "views/app/ui/OrvelMarketApp.h"
-#include "views/app/ui/WindowRegistry.h"
+#include "views/shell/AppStores.h"
+#include "views/shell/ui/OrvelMarketApp.h"
+#include "views/shell/ui/WindowRegistry.h"
 #include "views/theme/TerminalPalette.h"
 
 #include <QApplication>

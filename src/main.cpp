@@ -1,8 +1,8 @@
 #include "platform/SettingsStore.h"
 #include "stores/app/AppChannel.h"
-#include "views/app/AppStores.h"
-#include "views/app/SettingsOpenFailure.h"
-#include "views/app/ui/OrvelMarketApp.h"
+#include "views/shell/AppStores.h"
+#include "views/shell/SettingsOpenFailure.h"
+#include "views/shell/ui/OrvelMarketApp.h"
 #include "views/theme/TerminalPalette.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "stores/catalog/CatalogSearch.h"
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
-#include "views/app/ContractNavigation.h"
 #include "views/contracts/MainContractRowLayout.h"
 #include "views/contracts/MainContractTexts.h"
+#include "views/window/ContractNavigation.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/ProductContracts.h"
 #include "stores/market/MarketStore.h"
-#include "views/app/ContractNavigation.h"
+#include "views/window/ContractNavigation.h"
 
 #include <algorithm>
 

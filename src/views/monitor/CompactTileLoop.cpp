@@ -2,8 +2,8 @@
 
 #include "stores/market/MarketStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
-#include "views/monitor/ComparisonReloadLoop.h"
-#include "views/monitor/PanelQuote.h"
+#include "views/panel/ComparisonReloadLoop.h"
+#include "views/panel/PanelQuote.h"
 
 #include <chrono>
 

@@ -5,7 +5,7 @@
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
 #include "views/browse/ui/CatalogResultsModel.h"
-#include "views/browse/ui/GroupMembershipMenu.h"
+#include "views/groups/ui/GroupMembershipMenu.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"

@@ -7,7 +7,6 @@
 #include "views/browse/QuickSearchInput.h"
 #include "views/browse/ui/QuickSearchRows.h"
 #include "views/browse/ui/SearchOutsideClickDismiss.h"
-#include "views/browse/ui/WindowKeyMonitor.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -16,6 +15,7 @@
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
+#include "views/window/ui/WindowKeyMonitor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

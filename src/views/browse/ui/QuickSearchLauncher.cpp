@@ -2,9 +2,9 @@
 
 #include "views/browse/QuickSearchInput.h"
 #include "views/browse/ui/QuickContractSearch.h"
-#include "views/browse/ui/TextInput.h"
-#include "views/browse/ui/WindowKeyMonitor.h"
-#include "views/browse/ui/WindowSheet.h"
+#include "views/window/ui/TextInput.h"
+#include "views/window/ui/WindowKeyMonitor.h"
+#include "views/window/ui/WindowSheet.h"
 
 QuickSearchLauncher::QuickSearchLauncher(CatalogStore &catalog, MarketStore &store, MainContractsStore &mainContracts,
                                          std::function<void(const QString &)> openWindow, QWidget *window)

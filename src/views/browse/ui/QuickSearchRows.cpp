@@ -2,7 +2,7 @@
 
 #include "market/theme/Palette.h"
 #include "views/browse/ui/FavoriteStar.h"
-#include "views/browse/ui/MainContractBadge.h"
+#include "views/instrument/ui/MainContractBadge.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"

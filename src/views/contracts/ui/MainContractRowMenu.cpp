@@ -1,7 +1,7 @@
 #include "views/contracts/ui/MainContractRowMenu.h"
 
-#include "views/browse/ui/GroupMembershipMenu.h"
 #include "views/contracts/MainContractsState.h"
+#include "views/groups/ui/GroupMembershipMenu.h"
 #include "views/theme/TerminalPalette.h"
 
 MainContractRowMenu::MainContractRowMenu(MainContractsState &state, const CatalogEntry &entry,

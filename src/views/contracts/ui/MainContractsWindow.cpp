@@ -8,7 +8,7 @@
 #include "views/contracts/MainContractsState.h"
 #include "views/contracts/ui/MainContractsSidebar.h"
 #include "views/instrument/MarketFavorites.h"
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"

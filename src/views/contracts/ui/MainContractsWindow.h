@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stores/market/MarketServices.h"
-#include "views/app/AppEnvironment.h"
 #include "views/contracts/ui/ContractPeriodButtons.h"
 #include "views/contracts/ui/SelectedContractPanel.h"
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
+#include "views/window/AppEnvironment.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 #include "views/contracts/ui/ContractStepButton.h"
 #include "views/contracts/ui/ProductQuoteTable.h"
 #include "views/instrument/MarketFavorites.h"
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/BusySpinner.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "stores/market/MarketServices.h"
-#include "views/app/AppEnvironment.h"
 #include "views/contracts/ui/ContractPeriodButtons.h"
 #include "views/contracts/ui/SelectedContractPanel.h"
+#include "views/window/AppEnvironment.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "views/contracts/ui/ProductQuoteTable.h"
 
 #include "market/theme/Palette.h"
-#include "views/browse/ui/GroupMembershipMenu.h"
 #include "views/contracts/ProductComparisonState.h"
 #include "views/contracts/ui/ProductQuoteDelegate.h"
 #include "views/contracts/ui/ProductQuoteModel.h"
+#include "views/groups/ui/GroupMembershipMenu.h"
 #include "views/instrument/ui/InstrumentFavoriteButton.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"

@@ -1,6 +1,6 @@
 #include "views/contracts/ui/SelectedContractPanel.h"
 
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
 #include "views/theme/ui/RetireWidget.h"
 
 #include <QLayout>

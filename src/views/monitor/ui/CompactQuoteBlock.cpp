@@ -2,9 +2,9 @@
 
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
-#include "views/browse/ui/RelatedInstrumentsButton.h"
+#include "views/instrument/ui/RelatedInstrumentsButton.h"
 #include "views/monitor/CompactTileTexts.h"
-#include "views/monitor/PanelQuote.h"
+#include "views/panel/PanelQuote.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/CompactQuoteRow.h"

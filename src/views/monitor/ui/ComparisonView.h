@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stores/market/MarketServices.h"
-#include "views/app/AppEnvironment.h"
 #include "views/charts/MarketMonitorPeriods.h"
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/ui/MonitorContext.h"
+#include "views/window/AppEnvironment.h"
 
 #include <QPointer>
 #include <QWidget>

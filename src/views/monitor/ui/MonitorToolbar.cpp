@@ -1,10 +1,8 @@
 #include "views/monitor/ui/MonitorToolbar.h"
 
 #include "stores/market/MarketStore.h"
-#include "views/browse/ui/GroupSwitcher.h"
-#include "views/browse/ui/WindowKeyMonitor.h"
-#include "views/browse/ui/WindowSheet.h"
 #include "views/charts/ui/AllChartPeriodsButtons.h"
+#include "views/groups/ui/GroupSwitcher.h"
 #include "views/monitor/MonitorColumnChoice.h"
 #include "views/monitor/MonitorToolbarLayout.h"
 #include "views/monitor/ui/NightSessionFilterButton.h"
@@ -15,6 +13,8 @@
 #include "views/theme/ui/TerminalControlLabel.h"
 #include "views/theme/ui/TerminalMenuButton.h"
 #include "views/updates/ui/NewVersionButton.h"
+#include "views/window/ui/WindowKeyMonitor.h"
+#include "views/window/ui/WindowSheet.h"
 
 #include <QActionGroup>
 #include <QEvent>

@@ -12,7 +12,7 @@
 #include "views/contracts/ui/ProductQuoteTable.h"
 #include "views/instrument/ui/InstrumentFavoriteButton.h"
 #include "views/instrument/ui/ProductComparisonButton.h"
-#include "views/monitor/ui/ComparisonPanel.h"
+#include "views/panel/ui/ComparisonPanel.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/TerminalButton.h"

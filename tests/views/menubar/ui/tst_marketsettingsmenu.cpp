@@ -1,7 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "../../updates/FakeUpdateBackend.h"
-#include "views/app/ui/MarketMenuBarScene.h"
 #include "views/menubar/ui/MarketSettingsMenu.h"
+#include "views/shell/ui/MarketMenuBarScene.h"
 #include "views/updates/AppUpdates.h"
 
 #include <QAction>

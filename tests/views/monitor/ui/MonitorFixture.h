@@ -7,10 +7,10 @@
 #include "sources/catalog/SharedCatalogClient.h"
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
-#include "views/app/AppEnvironment.h"
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/ui/MonitorContext.h"
 #include "views/updates/AppUpdates.h"
+#include "views/window/AppEnvironment.h"
 
 #include <QStringList>
 

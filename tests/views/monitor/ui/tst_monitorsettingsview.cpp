@@ -1,8 +1,8 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "market/theme/Palette.h"
-#include "views/app/WindowScene.h"
-#include "views/app/ui/WindowRegistry.h"
 #include "views/monitor/ui/MonitorSettingsView.h"
+#include "views/shell/WindowScene.h"
+#include "views/shell/ui/WindowRegistry.h"
 #include "views/theme/ui/TerminalActionButton.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "IntradayBuilders.h"
 #include "MonitorFixture.h"
 #include "stores/monitor/ComparisonChartStore.h"
-#include "views/app/WindowScene.h"
-#include "views/app/ui/WindowRegistry.h"
 #include "views/monitor/ui/CompactMonitorTile.h"
 #include "views/monitor/ui/CompactMonitorView.h"
-#include "views/monitor/ui/ComparisonPanel.h"
 #include "views/monitor/ui/ComparisonView.h"
 #include "views/monitor/ui/LazyGrid.h"
 #include "views/monitor/ui/MonitorFullView.h"
 #include "views/monitor/ui/MonitorWindowMode.h"
+#include "views/panel/ui/ComparisonPanel.h"
+#include "views/shell/WindowScene.h"
+#include "views/shell/ui/WindowRegistry.h"
 #include "views/theme/TerminalPalette.h"
 
 #include <QApplication>

@@ -1,0 +1,295 @@
+#include "../../../stores/market/MarketStoreFixture.h"
+#include "market/theme/Palette.h"
+#include "views/groups/ui/GroupSearchPanel.h"
+#include "views/groups/ui/GroupSwitcher.h"
+#include "views/groups/ui/GroupTabButton.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/TerminalPalette.h"
+#include "views/theme/ui/PlainButton.h"
+#include "views/theme/ui/SymbolView.h"
+#include "views/theme/ui/TerminalButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A store with three favourites and `groups` groups "G1" … named "组 1" …, and a switcher
+// over the sidebar's group in a shown, active window.
+struct Switcher
+{
+    Switcher(int groups, bool compact, bool fitsContent = false, const QString &prefix = QStringLiteral("组 "))
+    {
+        fixture.watch({"sh600519", "nf_RB0", "hf_CL"});
+        QList<WatchlistGroup> list;
+        for (int i = 1; i <= groups; ++i)
+            list.append({QStringLiteral("G%1").arg(i), prefix + QString::number(i), QStringList{"sh600519", "hf_CL"}.mid(0, i % 3)});
+        fixture.store.setGroups(list);
+        fixture.store.setEditingGroupID(QStringLiteral("before"));
+        switcher = new GroupSwitcher(fixture.store,
+                                     {[this] { return fixture.store.sidebarGroupID(); },
+                                      [this](const QString &id) { fixture.store.setSidebarGroupID(id); },
+                                      &MarketStore::sidebarGroupIDChanged},
+                                     compact, fitsContent, [this](const QString &id) { opened.append(id); });
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(switcher, 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addStretch();
+    }
+
+    void show(int width = 280)
+    {
+        window.resize(width, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    QString selected() const { return fixture.store.sidebarGroupID(); }
+    QStringList names() const
+    {
+        QStringList names;
+        for (const GroupTabButton *tab : switcher->tabs())
+            names.append(tab->nameLabel()->text());
+        return names;
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&window, key, modifiers); }
+
+    MarketStoreFixture fixture;
+    QWidget window;
+    GroupSwitcher *switcher = nullptr;
+    QStringList opened;
+};
+
+const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+// What one search row shows: its mark, name and count.
+struct SearchRow
+{
+    Symbol mark;
+    QString name;
+    QString count;
+};
+
+SearchRow shown(const PlainButton *row)
+{
+    const QList<QLabel *> labels = row->face()->findChildren<QLabel *>();
+    return {row->face()->findChild<SymbolView *>()->symbol(), labels.value(0)->text(), labels.value(1)->text()};
+}
+
+} // namespace
+
+class TestGroupSwitcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setPalette(terminalPalette()); }
+
+    void withoutGroupsThereIsOneTabAndNoStepping()
+    {
+        Switcher s(0, true);
+        s.show();
+        QCOMPARE(s.names(), QStringList{"全部自选"});
+        QVERIFY(s.switcher->tabs().first()->selected());
+        QVERIFY(!s.switcher->previousButton()->isEnabled());
+        QVERIFY(!s.switcher->nextButton()->isEnabled());
+        s.fixture.reset();
+        s.key(Qt::Key_Left, ctrlAlt);
+        s.key(Qt::Key_Right, ctrlAlt);
+        QCOMPARE(s.fixture.signalCounts().value("sidebarGroupIDChanged"), 0);
+        QCOMPARE(s.switcher->tabArea()->height(), 32);
+    }
+
+    void compactGridShowsAtMostThreeRows_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("three tabs") << 2 << 64 << false;
+        QTest::newRow("seven tabs") << 6 << 96 << true;
+    }
+
+    void compactGridShowsAtMostThreeRows()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, height);
+        QFETCH(bool, scrolls);
+        Switcher s(groups, true);
+        s.show();
+        QCOMPARE(s.switcher->tabArea()->height(), height);
+        QCOMPARE(s.switcher->tabArea()->verticalScrollBar()->maximum() > 0, scrolls);
+        // Two equal columns across the width.
+        const QList<GroupTabButton *> tabs = s.switcher->tabs();
+        QCOMPARE(tabs[0]->y(), tabs[1]->y());
+        QVERIFY(std::abs(tabs[0]->width() - tabs[1]->width()) <= 1);
+        QVERIFY(tabs[2]->y() >= tabs[0]->y() + 32);
+        // The selected tab is brought as near the middle of the grid as the scrolling goes.
+        s.fixture.store.setSidebarGroupID(QStringLiteral("G%1").arg(groups));
+        const QScrollBar *bar = s.switcher->tabArea()->verticalScrollBar();
+        const int centre = tabs.last()->geometry().center().y();
+        QCOMPARE(bar->value(), std::clamp(centre - s.switcher->tabArea()->viewport()->height() / 2, 0, bar->maximum()));
+        QCOMPARE(bar->value() > 0, scrolls);
+    }
+
+    void tabsShowNameAndCountAndFollowTheSelection()
+    {
+        Switcher s(2, true);
+        s.show();
+        const QList<GroupTabButton *> tabs = s.switcher->tabs();
+        QCOMPARE(s.names(), (QStringList{"全部自选", "组 1", "组 2"}));
+        QCOMPARE(tabs[0]->countLabel()->text(), "3");
+        QCOMPARE(tabs[2]->countLabel()->text(), "2");
+        QCOMPARE(tabs[1]->toolTip(), literalToolTip("组 1"));
+        QCOMPARE(tabs[1]->accessibleName(), "切换分组：组 1");
+
+        QTest::mouseClick(tabs[2], Qt::LeftButton);
+        QCOMPARE(s.selected(), "G2");
+        QVERIFY(tabs[2]->selected());
+        QVERIFY(!tabs[0]->selected());
+        QCOMPARE(tabs[2]->nameLabel()->palette().color(QPalette::WindowText), Palette::accent());
+        QVERIFY(tabs[2]->nameLabel()->font().weight() > QFont::Normal);
+        QVERIFY(tabs[0]->nameLabel()->palette().color(QPalette::WindowText) != Palette::accent());
+
+        // Changed elsewhere; a selection naming no group highlights nothing.
+        s.fixture.store.setSidebarGroupID(QStringLiteral("G1"));
+        QVERIFY(tabs[1]->selected());
+        s.fixture.store.setSidebarGroupID(QStringLiteral("gone"));
+        for (const GroupTabButton *tab : tabs)
+            QVERIFY(!tab->selected());
+
+        // New groups and favourites rebuild the tabs.
+        s.fixture.store.createGroup(QStringLiteral("新组"));
+        QCOMPARE(s.names().last(), "新组");
+        s.fixture.store.setFavoriteOrder({"sh600519"});
+        QCOMPARE(s.switcher->tabs().first()->countLabel()->text(), "1");
+    }
+
+    void previousAndNextWrapAround()
+    {
+        Switcher s(2, false);
+        s.show(600);
+        s.key(Qt::Key_Left, ctrlAlt);
+        QCOMPARE(s.selected(), "G2");
+        s.key(Qt::Key_Right, ctrlAlt);
+        QCOMPARE(s.selected(), "");
+        QTest::mouseClick(s.switcher->nextButton(), Qt::LeftButton);
+        QCOMPARE(s.selected(), "G1");
+        s.fixture.store.setSidebarGroupID(QStringLiteral("gone"));
+        s.key(Qt::Key_Right, ctrlAlt);
+        QCOMPARE(s.selected(), "G1");
+        QCOMPARE(s.switcher->previousButton()->toolTip(), "上一分组 Ctrl+Alt+←");
+        QCOMPARE(s.switcher->nextButton()->accessibleName(), "下一分组");
+    }
+
+    void manageOpensTheGroupManagerForTheShownGroup()
+    {
+        Switcher s(2, true);
+        s.show();
+        QTest::mouseClick(s.switcher->manageButton(), Qt::LeftButton);
+        QCOMPARE(s.opened, QStringList{"groups"});
+        QCOMPARE(s.fixture.store.editingGroupID(), "before");
+        s.fixture.store.setSidebarGroupID(QStringLiteral("G2"));
+        QTest::mouseClick(s.switcher->manageButton(), Qt::LeftButton);
+        QCOMPARE(s.opened, (QStringList{"groups", "groups"}));
+        QCOMPARE(s.fixture.store.editingGroupID(), "G2");
+        QCOMPARE(s.switcher->manageButton()->toolTip(), "管理分组");
+    }
+
+    void fittedStripGrowsWithItsTabsUpTo320()
+    {
+        Switcher few(1, false, true);
+        QCOMPARE(few.switcher->tabArea()->maximumWidth(), 160);
+        few.show(900);
+        const int row = few.switcher->tabArea()->widget()->sizeHint().width();
+        QVERIFY(row < 160);
+        QCOMPARE(few.switcher->tabsWidth(), row);
+        QCOMPARE(few.switcher->tabArea()->width(), row);
+
+        Switcher many(8, false, true, QStringLiteral("一个很长的分组名称 "));
+        many.show(900);
+        QVERIFY(many.switcher->tabsWidth() > 500);
+        QCOMPARE(many.switcher->tabArea()->width(), 320);
+        QScrollBar *bar = many.switcher->tabArea()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        // The chosen tab scrolls to the middle.
+        many.fixture.store.setSidebarGroupID(QStringLiteral("G5"));
+        const int centre = many.switcher->tabs()[5]->geometry().center().x();
+        QVERIFY(std::abs(centre - bar->value() - 160) <= 1);
+        many.fixture.store.setSidebarGroupID(QString());
+        QCOMPARE(bar->value(), 0);
+
+        // Unfitted: as wide as it is given.
+        Switcher wide(8, false, false, QStringLiteral("一个很长的分组名称 "));
+        wide.switcher->setMinimumWidth(800);
+        wide.show(900);
+        QVERIFY(wide.switcher->tabArea()->width() > 320);
+    }
+
+    void searchFiltersByNameAndSwitches()
+    {
+        Switcher s(0, false);
+        s.fixture.store.setGroups({{"T", "TECH Stocks", {"sh600519", "nf_RB0", "hf_CL"}},
+                                   {"M", "MyTech", {"hf_CL"}},
+                                   {"E", "能源", {}}});
+        s.fixture.store.setSidebarGroupID(QStringLiteral("M"));
+        s.show(600);
+        GroupSearchPanel *panel = s.switcher->searchPanel();
+        QVERIFY(!panel->isVisible());
+
+        s.key(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->field()->text(), "");
+        QCOMPARE(panel->rows().size(), 4);
+        QVERIFY(panel->geometry().top() >= s.switcher->mapToGlobal(QPoint(0, s.switcher->height())).y());
+        const SearchRow tech = shown(panel->rows()[1]);
+        QCOMPARE(tech.mark, Symbol::folder);
+        QCOMPARE(tech.name, "TECH Stocks");
+        QCOMPARE(tech.count, "3 个品种");
+        QCOMPARE(shown(panel->rows()[2]).mark, Symbol::checkmark);
+
+        QTest::keyClicks(panel->field(), "tech");
+        QCOMPARE(panel->rows().size(), 2);
+        QCOMPARE(shown(panel->rows()[0]).name, "TECH Stocks");
+        QCOMPARE(shown(panel->rows()[1]).name, "MyTech");
+        QVERIFY(panel->emptyNotice()->isHidden());
+
+        // No match: the notice, and Return changes nothing.
+        panel->field()->setText(QStringLiteral("zz"));
+        QVERIFY(panel->rows().isEmpty());
+        QVERIFY(!panel->emptyNotice()->isHidden());
+        QCOMPARE(panel->emptyNotice()->text(), "没有匹配的分组");
+        QTest::keyClick(panel->field(), Qt::Key_Return);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(s.selected(), "M");
+
+        // Closing keeps the query; opening again empties it.
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(panel->field()->text(), "zz");
+        QTest::mouseClick(s.switcher->searchButton(), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->field()->text(), "");
+
+        // Part of "全部自选": Return picks it.
+        panel->field()->setText(QStringLiteral("自选"));
+        QCOMPARE(panel->rows().size(), 1);
+        QTest::keyClick(panel->field(), Qt::Key_Return);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(s.selected(), "");
+
+        // A row's click switches and closes.
+        s.switcher->searchButton()->click();
+        QTest::mouseClick(panel->rows()[3], Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(s.selected(), "E");
+        QCOMPARE(s.switcher->searchButton()->toolTip(), "搜索分组 Ctrl+K");
+    }
+};
+
+QTEST_MAIN(TestGroupSwitcher)
+#include "tst_groupswitcher.moc"
