@@ -1,6 +1,7 @@
 // The folders under src/ are layers. A file includes only from its own layer and the layers
 // below it, headless code never includes widget code, and the folders include each other
-// without a circle.
+// without a circle. Among the views, only the shell makes windows: no window's folder includes
+// another window's or the shell.
 
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +16,12 @@ namespace {
 // Bottom to top; the first folder of a path names its layer. Files directly in src/ (the
 // application entry) belong to the top layer.
 const QStringList layerOrder{"platform", "market", "sources", "stores", "views"};
+
+// The folders under views/ that the windows stand on. The shell makes every window; each other
+// folder under views/ is a window's (or one feature's windows).
+const QStringList windowPieces{"views/charts", "views/groups", "views/instrument", "views/panel",
+                               "views/theme", "views/updates", "views/window"};
+const QString shellFolder = QStringLiteral("views/shell");
 
 struct Include
 {
@@ -34,6 +41,43 @@ QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
+}
+
+// A folder with its widgets: "views/market/ui/MarketView.h" counts as in "views/market".
+QString folderWithWidgetsOf(const QString &path)
+{
+    const QString folder = folderOf(path);
+    return folder.endsWith(u"/ui") ? folder.chopped(3) : folder;
+}
+
+// "views/monitor" for anything below it, empty outside the folders under views/.
+QString viewFolderOf(const QString &path)
+{
+    const QStringList parts = path.split(u'/');
+    return parts.size() > 2 && parts.first() == u"views" ? parts[0] + u'/' + parts[1] : QString();
+}
+
+bool isWindowFolder(const QString &folder)
+{
+    return !folder.isEmpty() && folder != shellFolder && !windowPieces.contains(folder);
+}
+
+// A window's folder is included only from itself and the shell, the shell only from the entry.
+QStringList windowFaults(const QList<Include> &includes)
+{
+    QStringList faults;
+    for (const Include &include : includes) {
+        const QString from = viewFolderOf(include.file), to = viewFolderOf(include.target);
+        if (from == to)
+            continue;
+        if (isWindowFolder(to) && from != shellFolder)
+            faults << include.file + " includes " + include.target
+                          + ", another window's; only the shell makes windows";
+        if (to == shellFolder && include.file.contains(u'/'))
+            faults << include.file + " includes " + include.target
+                          + " from the shell, which only the entry includes";
+    }
+    return faults;
 }
 
 // The entry directly in src/ makes the application's widgets.
@@ -126,7 +170,7 @@ private slots:
     {
         QHash<QString, QSet<QString>> edges;
         for (const Include &include : includesUnder(QStringLiteral(SOURCE_DIR))) {
-            const QString from = folderOf(include.file), to = folderOf(include.target);
+            const QString from = folderWithWidgetsOf(include.file), to = folderWithWidgetsOf(include.target);
             if (from != to)
                 edges[from].insert(to);
         }
@@ -134,7 +178,13 @@ private slots:
         QVERIFY2(circle.isEmpty(), qPrintable("folders include each other in a circle: " + circle));
     }
 
-    // The check itself: a file reaching up, and a circle, are found.
+    void onlyTheShellIncludesWindows()
+    {
+        const QStringList faults = windowFaults(includesUnder(QStringLiteral(SOURCE_DIR)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The check itself: a file reaching up, a circle and a window reaching another are found.
     void theCheckFindsFaults()
     {
         QCOMPARE(layerOf("market/quotes/Quote.h"), 1);
@@ -147,6 +197,21 @@ private slots:
         QCOMPARE(circleIn(edges), QStringLiteral("a -> b -> c -> a"));
         edges["c"].clear();
         QVERIFY(circleIn(edges).isEmpty());
+        QCOMPARE(folderWithWidgetsOf("views/market/ui/MarketView.h"), QStringLiteral("views/market"));
+        QCOMPARE(folderWithWidgetsOf("views/market/MarketTabs.h"), QStringLiteral("views/market"));
+
+        QCOMPARE(windowFaults({{"views/shell/ui/App.cpp", "views/monitor/ui/Grid.h"},
+                               {"main.cpp", "views/shell/ui/App.h"},
+                               {"views/market/ui/View.cpp", "views/market/State.h"},
+                               {"views/market/ui/View.cpp", "views/instrument/ui/Star.h"},
+                               {"views/panel/ui/Panel.cpp", "views/window/Environment.h"}}),
+                 QStringList());
+        QCOMPARE(windowFaults({{"views/contracts/ui/Window.cpp", "views/monitor/ui/Grid.h"},
+                               {"views/market/ui/View.h", "views/shell/Stores.h"},
+                               {"views/newwindow/Texts.cpp", "views/market/State.h"},
+                               {"views/panel/ui/Panel.cpp", "views/monitor/Texts.h"}})
+                     .size(),
+                 4);
     }
 };
 
