@@ -152,6 +152,8 @@ public:
     void setBenchmarkSymbols(QStringList value);
 
     const QuoteTable &quotes() const { return m_quotes; }
+    // The newest published quote of `symbol`, none while the store has none.
+    std::optional<Quote> quoteOf(const QString &symbol) const;
     void setQuotes(QuoteTable value);
     const OptionalText &error() const { return m_error; }
     void setError(OptionalText value);
@@ -406,6 +408,9 @@ signals:
     // Derived: the selection or a list it is resolved among changed, so `instrument()` may
     // have; after the field's own signal.
     void selectedInstrumentChanged();
+    // Derived: the monitor group, its members or a list they are resolved among changed, so
+    // `monitorInstruments()` may have; after the field's own signal.
+    void monitorInstrumentsChanged();
 
 private:
     friend class MarketStoreFixture;

@@ -34,10 +34,15 @@ QString MarketStore::chartIdentity() const
     return identity + QString::number(m_connectionGeneration);
 }
 
+std::optional<Quote> MarketStore::quoteOf(const QString &symbol) const
+{
+    const auto found = m_quotes.constFind(symbol);
+    return found == m_quotes.cend() ? std::nullopt : std::optional<Quote>(*found);
+}
+
 std::optional<Quote> MarketStore::quote() const
 {
-    const auto found = m_quotes.constFind(m_selected);
-    return found == m_quotes.cend() ? std::nullopt : std::optional<Quote>(*found);
+    return quoteOf(m_selected);
 }
 
 void MarketStore::assignHistory(std::optional<ContractHistoryData> history)

@@ -7,6 +7,7 @@ void MarketStore::setInstruments(QList<Instrument> value)
     const ChangeBatch batch(m_changes);
     m_changes.publish(m_instruments, std::move(value), &MarketStore::instrumentsChanged);
     m_changes.announce(&MarketStore::selectedInstrumentChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
 }
 
 void MarketStore::setBrowsingInstruments(QList<Instrument> value)
@@ -14,6 +15,7 @@ void MarketStore::setBrowsingInstruments(QList<Instrument> value)
     const ChangeBatch batch(m_changes);
     m_changes.publish(m_browsingInstruments, std::move(value), &MarketStore::browsingInstrumentsChanged);
     m_changes.announce(&MarketStore::selectedInstrumentChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
 }
 
 void MarketStore::setProductInstruments(QList<Instrument> value)
@@ -21,6 +23,7 @@ void MarketStore::setProductInstruments(QList<Instrument> value)
     const ChangeBatch batch(m_changes);
     m_changes.publish(m_productInstruments, std::move(value), &MarketStore::productInstrumentsChanged);
     m_changes.announce(&MarketStore::selectedInstrumentChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
 }
 
 void MarketStore::setProductComparisonInstrument(MarketStore::OptionalInstrument value)
@@ -124,12 +127,16 @@ void MarketStore::setFavorites(QSet<QString> value)
 
 void MarketStore::setFavoriteOrder(QStringList value)
 {
+    const ChangeBatch batch(m_changes);
     m_changes.publish(m_favoriteOrder, std::move(value), &MarketStore::favoriteOrderChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
 }
 
 void MarketStore::setGroups(QList<WatchlistGroup> value)
 {
+    const ChangeBatch batch(m_changes);
     m_changes.publish(m_groups, std::move(value), &MarketStore::groupsChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
 }
 
 void MarketStore::setEditingGroupID(QString value)

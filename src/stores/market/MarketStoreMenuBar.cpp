@@ -64,10 +64,7 @@ MarketStore::OptionalInstrument MarketStore::menuBarInstrument() const
 std::optional<Quote> MarketStore::menuBarQuote() const
 {
     const auto instrument = menuBarInstrument();
-    if (!instrument)
-        return std::nullopt;
-    const auto found = m_quotes.constFind(instrument->symbol);
-    return found == m_quotes.cend() ? std::nullopt : std::optional<Quote>(*found);
+    return instrument ? quoteOf(instrument->symbol) : std::nullopt;
 }
 
 QString MarketStore::menuBarTitle() const

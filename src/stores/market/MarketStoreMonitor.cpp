@@ -14,7 +14,9 @@ QString preferenceKey(const QString &group, const QString &symbol)
 
 void MarketStore::setMonitorGroupID(QString value)
 {
+    const ChangeBatch batch(m_changes);
     m_changes.publish(m_monitorGroupID, std::move(value), &MarketStore::monitorGroupIDChanged);
+    m_changes.announce(&MarketStore::monitorInstrumentsChanged);
     write(QStringLiteral("monitorGroupID"), m_monitorGroupID);
 }
 

@@ -4,10 +4,7 @@
 
 MarketMonitorPeriods::MarketMonitorPeriods(MarketStore &store, QObject *parent) : MonitorPeriods(parent), m_store(store)
 {
-    // The monitor's instruments are derived from these and have no signal of their own.
-    for (auto signal : {&MarketStore::monitorGroupIDChanged, &MarketStore::groupsChanged,
-                        &MarketStore::favoriteOrderChanged, &MarketStore::instrumentsChanged,
-                        &MarketStore::monitorPreferencesChanged})
+    for (auto signal : {&MarketStore::monitorInstrumentsChanged, &MarketStore::monitorPreferencesChanged})
         connect(&store, signal, this, &MonitorPeriods::changed);
 }
 

@@ -4,12 +4,6 @@
 
 namespace RelatedInstrumentTexts {
 
-std::optional<Quote> quoteOf(const MarketStore &store, const Instrument &linked)
-{
-    const auto found = store.quotes().constFind(linked.symbol);
-    return found == store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
-}
-
 QString fullTitle(int count)
 {
     const QString title = QStringLiteral("关联标的");
@@ -44,7 +38,7 @@ QList<MenuItem> menuItems(const MarketStore &store, const Instrument &instrument
     }
     const QList<Instrument> links = store.related(instrument);
     for (const Instrument &linked : links) {
-        const QString change = store.changeText(quoteOf(store, linked));
+        const QString change = store.changeText(store.quoteOf(linked.symbol));
         items.append({MenuItem::Kind::link,
                       linked.name + QStringLiteral(" · ") + linked.code() + QStringLiteral("  ") + change, linked});
     }
@@ -71,7 +65,7 @@ QString returnToolTip(const Instrument &origin)
 
 QString chipToolTip(const MarketStore &store, const Instrument &linked)
 {
-    const auto quote = quoteOf(store, linked);
+    const auto quote = store.quoteOf(linked.symbol);
     const QString stamp = quote ? quote->stamp : QStringLiteral("等待行情");
     return QStringLiteral("查看") + linked.name + QStringLiteral(" · ") + linked.code() + QLatin1Char('\n')
            + QStringLiteral("较") + store.referenceLabel(quote) + QStringLiteral(" · 行情时间：") + stamp;

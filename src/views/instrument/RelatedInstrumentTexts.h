@@ -14,9 +14,6 @@ class QObject;
 // What the related-instrument button and strip say: titles, menu items, tooltips.
 namespace RelatedInstrumentTexts {
 
-// The linked instrument's quote; none before the first one arrives.
-std::optional<Quote> quoteOf(const MarketStore &store, const Instrument &linked);
-
 inline const QString controlToolTip = QStringLiteral("关联标的：快速跳转或管理本机保存的关联关系");
 
 // "关联标的", with a space and the count when there are links.

@@ -7,8 +7,8 @@
 
 std::optional<USExtendedQuote> extendedQuote(const MarketStore &store, const Instrument &instrument)
 {
-    const auto found = store.quotes().constFind(instrument.symbol);
-    return found == store.quotes().cend() ? std::nullopt : found->extended;
+    const auto quote = store.quoteOf(instrument.symbol);
+    return quote ? quote->extended : std::nullopt;
 }
 
 USExtendedBadge USExtendedBadge::of(const Instrument &instrument, const std::optional<USExtendedQuote> &quote)

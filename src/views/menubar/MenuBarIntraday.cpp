@@ -17,12 +17,6 @@ MonitorChartPreference preference()
     return preference;
 }
 
-std::optional<Quote> quote(const MarketStore &store, const QString &symbol)
-{
-    const auto found = store.quotes().constFind(symbol);
-    return found == store.quotes().cend() ? std::nullopt : std::optional(*found);
-}
-
 Body body(const ComparisonChartStore &chart)
 {
     if (chart.intraday())
@@ -38,7 +32,7 @@ QString failureText()
 TodayIntradayInputs chartInputs(const MarketStore &store, const ComparisonChartStore &chart)
 {
     const Instrument &instrument = chart.instrument();
-    return {chart.intraday().value_or(IntradaySeries{}), store.referencePrice(quote(store, instrument.symbol)),
+    return {chart.intraday().value_or(IntradaySeries{}), store.referencePrice(store.quoteOf(instrument.symbol)),
             instrument};
 }
 
@@ -57,10 +51,10 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
             const SteadyTime startedSteady = services.steadyClock();
             if (store.canLoadCharts()) {
                 // The intraday load takes no adjustment.
-                co_await chart.load(quote(store, symbol), StockAdjustmentMode::forward, token);
+                co_await chart.load(store.quoteOf(symbol), StockAdjustmentMode::forward, token);
                 token.throwIfCancelled();
             }
-            chart.apply(quote(store, symbol));
+            chart.apply(store.quoteOf(symbol));
             const auto elapsed =
                 std::chrono::duration_cast<std::chrono::milliseconds>(services.steadyClock() - startedSteady);
             const auto wait = std::chrono::milliseconds(std::llround(LiveRefreshCadence::delay(started, elapsed) * 1000));

@@ -19,9 +19,6 @@ namespace MenuBarIntraday {
 // The chart store of the popup: today's minutes, never candles.
 MonitorChartPreference preference();
 
-// The newest published quote of `symbol`, none while the store has none.
-std::optional<Quote> quote(const MarketStore &store, const QString &symbol);
-
 // A loaded series wins over a failure, a failure over the loading placeholder.
 enum class Body { chart, failure, placeholder };
 Body body(const ComparisonChartStore &chart);

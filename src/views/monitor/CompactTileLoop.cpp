@@ -3,7 +3,6 @@
 #include "stores/market/MarketStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
 #include "views/panel/ComparisonReloadLoop.h"
-#include "views/panel/PanelQuote.h"
 
 #include <chrono>
 
@@ -25,9 +24,9 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, bool intr
             if (store.canLoadCharts()
                 && ComparisonReloadLoop::nextStep(intraday, chart.candles().isEmpty(), startedSteady, nextFullLoad)
                     == Step::fullLoad) {
-                co_await chart.load(panelQuote(store, symbol), store.stockAdjustmentMode(), token);
+                co_await chart.load(store.quoteOf(symbol), store.stockAdjustmentMode(), token);
                 token.throwIfCancelled();
-                chart.apply(panelQuote(store, symbol));
+                chart.apply(store.quoteOf(symbol));
                 nextFullLoad = services.steadyClock() + std::chrono::seconds(30);
             }
             co_await ComparisonReloadLoop::waitForNextPass(services, started, startedSteady, token);

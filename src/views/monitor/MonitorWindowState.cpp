@@ -29,9 +29,7 @@ MonitorWindowState::MonitorWindowState(MarketStore &store, SettingsStore &settin
     if (m_onlyOpen)
         m_filterTimer.start();
     // The monitored list has no signal of its own.
-    for (const auto signal : {&MarketStore::monitorGroupIDChanged, &MarketStore::groupsChanged,
-                              &MarketStore::favoriteOrderChanged, &MarketStore::instrumentsChanged})
-        connect(&store, signal, this, &MonitorWindowState::followMonitoredInstruments);
+    connect(&store, &MarketStore::monitorInstrumentsChanged, this, &MonitorWindowState::followMonitoredInstruments);
     connect(&m_periodCommand, &ChartPeriodCommand::requestChanged, this, &MonitorWindowState::followPeriodRequest);
     m_compactNotifier = m_compact.addNotifier([this] { emit compactChanged(); });
     m_onlyOpenNotifier = m_onlyOpen.addNotifier([this] { followOnlyOpen(); });

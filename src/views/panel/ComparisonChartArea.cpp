@@ -1,7 +1,6 @@
 #include "views/panel/ComparisonChartArea.h"
 
 #include "stores/market/MarketStore.h"
-#include "views/panel/PanelQuote.h"
 #include "stores/monitor/ComparisonChartStore.h"
 
 #include <algorithm>
@@ -25,7 +24,7 @@ bool showsVolume(const Instrument &instrument, const QList<Candle> &candles)
 IntradayChartInputs intradayInputs(const MarketStore &store, const ComparisonChartStore &chart)
 {
     const Instrument &instrument = chart.instrument();
-    const auto quote = panelQuote(store, instrument.symbol);
+    const auto quote = store.quoteOf(instrument.symbol);
     return {chart.intraday().value_or(IntradaySeries()), store.referencePrice(quote), instrument, quote,
             store.priceLimits(quote)};
 }
@@ -33,7 +32,7 @@ IntradayChartInputs intradayInputs(const MarketStore &store, const ComparisonCha
 CandleChartInputs candleInputs(const MarketStore &store, const ComparisonChartStore &chart, int defaultCount)
 {
     const Instrument &instrument = chart.instrument();
-    const auto quote = panelQuote(store, instrument.symbol);
+    const auto quote = store.quoteOf(instrument.symbol);
     CandleChartInputs inputs;
     inputs.candles = chart.candles();
     inputs.showVolume = showsVolume(instrument, inputs.candles);

@@ -2,7 +2,6 @@
 
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
-#include "views/panel/PanelQuote.h"
 
 namespace ComparisonPanelTexts {
 
@@ -14,7 +13,7 @@ const QString separator = QStringLiteral(" · ");
 
 QuoteHeader quoteHeader(const MarketStore &store, const Instrument &instrument)
 {
-    const auto quote = panelQuote(store, instrument.symbol);
+    const auto quote = store.quoteOf(instrument.symbol);
     QuoteHeader h;
     h.name = quote ? quote->name : instrument.name;
     h.code = instrument.code();
@@ -34,7 +33,7 @@ QList<RelatedChip> relatedChips(const MarketStore &store, const Instrument &inst
 {
     QList<RelatedChip> chips;
     for (const Instrument &related : store.related(instrument)) {
-        const auto quote = panelQuote(store, related.symbol);
+        const auto quote = store.quoteOf(related.symbol);
         chips.append({related, store.changeText(quote), Palette::move(store.change(quote).value_or(0)),
                       QStringLiteral("查看关联标的：") + related.name});
     }

@@ -3,7 +3,6 @@
 #include "stores/market/LiveRefreshCadence.h"
 #include "stores/market/MarketStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
-#include "views/panel/PanelQuote.h"
 
 #include <chrono>
 #include <cmath>
@@ -55,14 +54,14 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
                 const Step step = nextStep(chart.intradayMode(), chart.candles().isEmpty(), services.steadyClock(),
                                            nextFullLoad);
                 if (step == Step::fullLoad) {
-                    co_await chart.load(panelQuote(store, symbol), store.stockAdjustmentMode(), token);
+                    co_await chart.load(store.quoteOf(symbol), store.stockAdjustmentMode(), token);
                     token.throwIfCancelled();
                     nextFullLoad = services.steadyClock() + fullLoadEvery;
                 } else {
-                    co_await chart.refreshMinuteCandle(panelQuote(store, symbol), token);
+                    co_await chart.refreshMinuteCandle(store.quoteOf(symbol), token);
                     token.throwIfCancelled();
                 }
-                chart.apply(panelQuote(store, symbol));
+                chart.apply(store.quoteOf(symbol));
             }
             co_await waitForNextPass(services, started, startedSteady, token);
         }

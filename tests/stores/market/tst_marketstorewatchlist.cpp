@@ -119,7 +119,10 @@ private slots:
         QCOMPARE(f.store.groups()[0].symbols, QStringList());
         QCOMPARE(f.store.groups()[1].symbols, QStringList({"x"}));
         QCOMPARE(f.writes, watchListKeys);
-        SignalCounts expected{{"favoritesChanged", 1}, {"favoriteOrderChanged", 1}, {"groupsChanged", 1}};
+        SignalCounts expected{{"favoritesChanged", 1},
+                              {"favoriteOrderChanged", 1},
+                              {"groupsChanged", 1},
+                              {"monitorInstrumentsChanged", 1}};
         if (!keepingSelection) {
             expected.insert("selectedChanged", 1);
             expected.insert("selectedInstrumentChanged", 1);

@@ -54,6 +54,10 @@ private slots:
         QTest::newRow("groups") << StoreChange([](MarketStore &s) { s.setGroups({group("G", {"sh600519"})}); });
         QTest::newRow("favourite order") << StoreChange([](MarketStore &s) { s.setFavoriteOrder({"nf_RB0"}); });
         QTest::newRow("instruments") << StoreChange([](MarketStore &s) { s.setInstruments({{"nf_RB0", "螺纹"}}); });
+        QTest::newRow("browsing instruments")
+            << StoreChange([](MarketStore &s) { s.setBrowsingInstruments({{"hf_CL", "原油"}}); });
+        QTest::newRow("product instruments")
+            << StoreChange([](MarketStore &s) { s.setProductInstruments({{"nf_RB2510", "螺纹2510"}}); });
         QTest::newRow("preferences")
             << StoreChange([](MarketStore &s) { s.setMonitorPreference("", "nf_RB0", Period::week, false); });
     }

@@ -132,6 +132,27 @@ private slots:
         QCOMPARE(symbols(w.state.shownInstruments()), (QStringList{rebar, moutai}));
     }
 
+    void aMemberKnownFromABrowsedListShowsWhenTheListArrives_data()
+    {
+        QTest::addColumn<bool>("product");
+        QTest::newRow("catalog browsing") << false;
+        QTest::newRow("product comparison") << true;
+    }
+
+    void aMemberKnownFromABrowsedListShowsWhenTheListArrives()
+    {
+        QFETCH(bool, product);
+        Window w;
+        w.f.store.setGroups({{QStringLiteral("G"), QStringLiteral("外盘"), {QStringLiteral("gb_ibm")}}});
+        w.f.store.setMonitorGroupID(QStringLiteral("G"));
+        QVERIFY(w.state.shownInstruments().isEmpty());
+        QSignalSpy shown(&w.state, &MonitorWindowState::shownInstrumentsChanged);
+        const QList<Instrument> list{{QStringLiteral("gb_ibm"), QStringLiteral("IBM")}};
+        product ? w.f.store.setProductInstruments(list) : w.f.store.setBrowsingInstruments(list);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(symbols(w.state.shownInstruments()), QStringList{QStringLiteral("gb_ibm")});
+    }
+
     void aRequestForTheMonitoredGroupStoresItsPeriodForEveryInstrument()
     {
         Window w;

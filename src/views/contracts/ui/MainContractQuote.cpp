@@ -46,8 +46,7 @@ void MainContractQuote::follow()
     // A row out of view catches up when it shows again.
     if (!isVisible())
         return;
-    const auto found = m_store.quotes().constFind(m_symbol);
-    const auto quote = found == m_store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
+    const auto quote = m_store.quoteOf(m_symbol);
     QString price = ::price(quote ? std::optional(quote->last) : std::nullopt, 2);
     QString change = m_store.changeText(quote);
     const QColor colour = Palette::move(m_store.change(quote).value_or(0));

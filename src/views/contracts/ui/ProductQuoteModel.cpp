@@ -9,10 +9,7 @@ namespace {
 
 std::optional<Quote> quoteOf(const MarketStore &store, const std::optional<QString> &symbol)
 {
-    if (!symbol)
-        return std::nullopt;
-    const auto found = store.quotes().constFind(*symbol);
-    return found == store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
+    return symbol ? store.quoteOf(*symbol) : std::nullopt;
 }
 
 } // namespace

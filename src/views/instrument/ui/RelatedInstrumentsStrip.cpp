@@ -137,7 +137,7 @@ void RelatedInstrumentsStrip::showTexts()
             return;
         chip.linked = links[i];
         chip.name->setText(chip.linked.name);
-        const auto quote = RelatedInstrumentTexts::quoteOf(m_store, chip.linked);
+        const auto quote = m_store.quoteOf(chip.linked.symbol);
         chip.change->setText(m_store.changeText(quote));
         const auto change = m_store.change(quote);
         setTextColour(*chip.change, change ? Palette::move(*change) : Palette::muted());

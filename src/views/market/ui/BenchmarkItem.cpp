@@ -73,8 +73,7 @@ void BenchmarkItem::showState()
     if (m_index >= chosen.size())
         return;
     const Benchmark &benchmark = chosen[m_index];
-    const auto found = store.quotes().constFind(benchmark.symbol);
-    const auto quote = found == store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
+    const auto quote = store.quoteOf(benchmark.symbol);
 
     m_name->setText(benchmark.name);
     m_unit->setText(BenchmarkTexts::unit(benchmark));

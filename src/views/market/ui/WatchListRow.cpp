@@ -98,8 +98,7 @@ WatchListRow::WatchListRow(MarketViewState &state, const Instrument &instrument,
 void WatchListRow::showState()
 {
     const MarketStore &store = m_state.store();
-    const auto found = store.quotes().constFind(m_instrument.symbol);
-    const auto quote = found == store.quotes().cend() ? std::nullopt : std::optional<Quote>(*found);
+    const auto quote = store.quoteOf(m_instrument.symbol);
     m_name->setText(quote ? quote->name : m_instrument.name);
 
     QuoteSummary::Fields fields;

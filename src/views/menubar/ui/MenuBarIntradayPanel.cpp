@@ -57,7 +57,7 @@ void MenuBarIntradayPanel::hideEvent(QHideEvent *event)
 
 void MenuBarIntradayPanel::followQuote()
 {
-    const auto quote = MenuBarIntraday::quote(m_store, m_instrument.symbol);
+    const auto quote = m_store.quoteOf(m_instrument.symbol);
     if (m_appliedQuote == quote)
         return;
     m_appliedQuote = quote;

@@ -8,7 +8,6 @@
 #include "views/monitor/CompactTileTexts.h"
 #include "views/monitor/ui/CompactMiniPlots.h"
 #include "views/monitor/ui/CompactQuoteBlock.h"
-#include "views/panel/PanelQuote.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -129,7 +128,7 @@ void CompactMonitorTile::resizeEvent(QResizeEvent *event)
 
 void CompactMonitorTile::followQuote()
 {
-    const auto quote = panelQuote(m_context.store, m_instrument.symbol);
+    const auto quote = m_context.store.quoteOf(m_instrument.symbol);
     if (m_appliedQuote == quote)
         return;
     m_appliedQuote = quote;
@@ -145,7 +144,7 @@ void CompactMonitorTile::refresh()
     const bool drawsCandles = !intraday && !chart.candles().isEmpty();
     if (drawsIntraday)
         m_intradayPlot->setInputs(*chart.intraday(),
-                                  store.referencePrice(panelQuote(store, m_instrument.symbol), std::nullopt));
+                                  store.referencePrice(store.quoteOf(m_instrument.symbol), std::nullopt));
     if (drawsCandles)
         m_candlePlot->setCandles(chart.candles());
     m_intradayPlot->setVisible(drawsIntraday);

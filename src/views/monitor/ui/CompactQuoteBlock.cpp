@@ -4,7 +4,6 @@
 #include "stores/market/MarketStore.h"
 #include "views/instrument/ui/RelatedInstrumentsButton.h"
 #include "views/monitor/CompactTileTexts.h"
-#include "views/panel/PanelQuote.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/CompactQuoteRow.h"
@@ -71,7 +70,7 @@ void CompactQuoteBlock::hideEvent(QHideEvent *event)
 void CompactQuoteBlock::refresh()
 {
     const MarketStore &store = m_context.store;
-    const auto quote = panelQuote(store, m_instrument.symbol);
+    const auto quote = store.quoteOf(m_instrument.symbol);
     const auto texts = CompactTileTexts::quoteTexts(store, m_instrument, quote);
     m_quoteRow->setFields({texts, Palette::move(texts.change.value_or(0)), store.isLimitUp(quote)});
     const auto extended = CompactTileTexts::extendedLine(m_instrument, quote, m_inTile);
@@ -87,7 +86,7 @@ void CompactQuoteBlock::refresh()
 // The menu's face names the instrument at a fixed width: a new name or width makes a new one.
 void CompactQuoteBlock::showName()
 {
-    const std::pair wanted{CompactTileTexts::name(m_instrument, panelQuote(m_context.store, m_instrument.symbol)),
+    const std::pair wanted{CompactTileTexts::name(m_instrument, m_context.store.quoteOf(m_instrument.symbol)),
                            m_nameWidth};
     if (wanted == m_nameFor)
         return;

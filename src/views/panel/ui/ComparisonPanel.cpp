@@ -13,7 +13,6 @@
 #include "views/instrument/MarketFavorites.h"
 #include "views/panel/ComparisonPanelTexts.h"
 #include "views/panel/ComparisonReloadLoop.h"
-#include "views/panel/PanelQuote.h"
 #include "views/panel/ui/CompactQuoteHeader.h"
 #include "views/panel/ui/InstrumentActions.h"
 #include "views/panel/ui/TopQuoteHeader.h"
@@ -172,7 +171,7 @@ void ComparisonPanel::followChart()
 
 void ComparisonPanel::followQuote()
 {
-    const auto quote = panelQuote(m_store, m_instrument.symbol);
+    const auto quote = m_store.quoteOf(m_instrument.symbol);
     if (m_appliedQuote == quote)
         return;
     m_appliedQuote = quote;
@@ -254,7 +253,7 @@ void ComparisonPanel::showFooter()
     const ComparisonChartStore &chart = *m_chart;
     m_mode->setText(ComparisonPanelTexts::modeLabel(chart.intradayMode(), chart.period(), m_instrument,
                                                     m_store.stockAdjustmentMode()));
-    m_time->setText(ComparisonPanelTexts::quoteTime(panelQuote(m_store, m_instrument.symbol)));
+    m_time->setText(ComparisonPanelTexts::quoteTime(m_store.quoteOf(m_instrument.symbol)));
     m_footer->setToolTip(ComparisonPanelTexts::footerToolTip(chart.intradayMode(), chart.intraday(), chart.candles()));
 }
 
