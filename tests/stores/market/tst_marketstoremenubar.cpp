@@ -1,3 +1,4 @@
+#include "ListedNames.h"
 #include "MarketStoreFixture.h"
 #include "QuoteBuilders.h"
 
@@ -8,14 +9,6 @@ namespace {
 SteadyTime at(double seconds)
 {
     return SteadyTime(std::chrono::hours(1000)) + std::chrono::milliseconds(qint64(seconds * 1000));
-}
-
-QStringList symbols(const QList<Instrument> &instruments)
-{
-    QStringList list;
-    for (const Instrument &instrument : instruments)
-        list.append(instrument.symbol);
-    return list;
 }
 
 } // namespace
@@ -81,7 +74,7 @@ private slots:
         QCOMPARE(f.store.menuBarInstrument()->symbol, QStringLiteral("nf_AU0"));
         f.store.advanceMenuBar(at(10));
         QCOMPARE(f.store.menuBarInstrument()->symbol, QStringLiteral("nf_AU0"));
-        QCOMPARE(symbols(f.store.menuBarRotationItems()), QStringList({"nf_AU0", "nf_CU0"}));
+        QCOMPARE(symbolsOf(f.store.menuBarRotationItems()), QStringList({"nf_AU0", "nf_CU0"}));
     }
 
     void withoutRotationItemsTheTickerShowsTheChosenSymbol()
@@ -141,7 +134,7 @@ private slots:
         QCOMPARE(choices.at(1), Instrument("sh000852", "我的中证1000"));
         QCOMPARE(choices.count(Instrument("sh000852", "我的中证1000")), 1);
         QCOMPARE(choices.last().symbol, QStringLiteral("sz300750"));
-        QCOMPARE(symbols(choices).mid(2, Benchmark::all().size() - 1).contains("sh000852"), false);
+        QCOMPARE(symbolsOf(choices).mid(2, Benchmark::all().size() - 1).contains("sh000852"), false);
     }
 
     void settingsAreStoredOnEveryAssignment()

@@ -1,27 +1,8 @@
 #include "../../stores/market/MarketStoreFixture.h"
+#include "ListedNames.h"
 #include "views/browse/GroupManager.h"
 
 #include <QTest>
-
-namespace {
-
-QStringList names(const MarketStore &store)
-{
-    QStringList result;
-    for (const WatchlistGroup &group : store.groups())
-        result.append(group.name);
-    return result;
-}
-
-QStringList symbols(const QList<Instrument> &instruments)
-{
-    QStringList result;
-    for (const Instrument &instrument : instruments)
-        result.append(instrument.symbol);
-    return result;
-}
-
-} // namespace
 
 class TestGroupManager : public QObject
 {
@@ -47,7 +28,7 @@ private slots:
         manager.create();
         QCOMPARE(manager.error, QStringLiteral("请输入不重复的分组名称"));
         QCOMPARE(manager.newName, name);
-        QCOMPARE(names(fixture.store), QStringList{"Banks"});
+        QCOMPARE(namesOf(fixture.store.groups()), QStringList{"Banks"});
     }
 
     void aValidNameIsAppendedAndEdited()
@@ -60,7 +41,7 @@ private slots:
         manager.newName = QStringLiteral("  白酒 ");
         QVERIFY(manager.canCreate());
         manager.create();
-        QCOMPARE(names(fixture.store), (QStringList{"甲", "白酒"}));
+        QCOMPARE(namesOf(fixture.store.groups()), (QStringList{"甲", "白酒"}));
         QCOMPARE(manager.group()->name, QStringLiteral("白酒"));
         QCOMPARE(manager.editedName, QStringLiteral("白酒"));
         QVERIFY(manager.newName.isEmpty());
@@ -81,12 +62,12 @@ private slots:
         manager.editedName = QStringLiteral("BANKS");
         manager.rename();
         QCOMPARE(manager.error, GroupManager::refusedText());
-        QCOMPARE(names(fixture.store), (QStringList{"Banks", "Liquor"}));
+        QCOMPARE(namesOf(fixture.store.groups()), (QStringList{"Banks", "Liquor"}));
         // Its own name in other case is no clash.
         manager.editedName = QStringLiteral("LIQUOR");
         manager.rename();
         QVERIFY(manager.error.isEmpty());
-        QCOMPARE(names(fixture.store), (QStringList{"Banks", "LIQUOR"}));
+        QCOMPARE(namesOf(fixture.store.groups()), (QStringList{"Banks", "LIQUOR"}));
 
         // Another edited group resets the fields and the error.
         manager.error = GroupManager::refusedText();
@@ -116,7 +97,7 @@ private slots:
         QCOMPARE(manager.deleteTitle(), QStringLiteral("删除分组“B组”？"));
         QCOMPARE(GroupManager::deleteMessage(), QStringLiteral("组内品种仍保留在全部自选中。"));
         manager.deleteGroup();
-        QCOMPARE(names(fixture.store), (QStringList{"A组", "C组"}));
+        QCOMPARE(namesOf(fixture.store.groups()), (QStringList{"A组", "C组"}));
         QCOMPARE(manager.group()->name, QStringLiteral("A组"));
         manager.deleteGroup();
         manager.deleteGroup();
@@ -140,11 +121,11 @@ private slots:
         store.setMembership({"sh600519", "贵州茅台"}, other, true);
         store.setMembership({"sz000858", "五粮液"}, liquor, true);
         GroupManager manager(store);
-        QCOMPARE(symbols(manager.items()), (QStringList{"sz000001", "sh600519", "sz000858"}));
+        QCOMPARE(symbolsOf(manager.items()), (QStringList{"sz000001", "sh600519", "sz000858"}));
         manager.search = QStringLiteral("  ");
         QCOMPARE(manager.items().size(), 3);
         manager.search = QStringLiteral("gzmt");
-        QCOMPARE(symbols(manager.items()), QStringList{"sh600519"});
+        QCOMPARE(symbolsOf(manager.items()), QStringList{"sh600519"});
         manager.search = QStringLiteral("不存在");
         QVERIFY(manager.items().isEmpty());
         QCOMPARE(manager.countText(), QStringLiteral("2 个品种"));

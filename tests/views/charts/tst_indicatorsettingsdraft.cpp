@@ -1,24 +1,11 @@
+#include "../../stores/market/MarketStoreFixture.h"
 #include "market/theme/Palette.h"
-#include "platform/SettingsStore.h"
-#include "stores/market/MarketStore.h"
 #include "views/charts/IndicatorSettingsDraft.h"
 #include "views/charts/MovingAverageColor.h"
 
 #include <QTest>
 
 namespace {
-
-// A market store on in-memory settings that records the keys written.
-struct Store
-{
-    Store()
-    {
-        preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
-    }
-    std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
-    MarketStore store{*preferences};
-    QStringList writes;
-};
 
 enum class Field { ma, bollPeriod, multiplier };
 
@@ -74,7 +61,7 @@ private slots:
         QFETCH(Field, field);
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettingsDraft draft(s.store);
         QVERIFY(draft.valid());
         switch (field) {
@@ -96,7 +83,7 @@ private slots:
 
     void repeatedPeriodsOnlyWhenBothOn()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettingsDraft draft(s.store);
         draft.periods = {QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("20")};
         QVERIFY(!draft.valid());
@@ -109,7 +96,7 @@ private slots:
 
     void invalidInADisabledEditorStillBlocks()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettingsDraft draft(s.store);
         draft.choose(MainIndicator::boll);
         QVERIFY(!draft.maEditorEnabled());
@@ -123,7 +110,7 @@ private slots:
 
     void loadsTheStoreExplicitly()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettings stored = IndicatorSettings::defaults();
         stored.pureCandles = true;
         stored.bollingerMultiplier = 2.5;
@@ -142,7 +129,7 @@ private slots:
 
     void sectionsFollowTheChoice()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettingsDraft draft(s.store);
         QCOMPARE(draft.selected(), MainIndicator::ma);
         QVERIFY(draft.maEditorEnabled() && !draft.emaEditorEnabled() && !draft.bollingerEnabled());
@@ -172,7 +159,7 @@ private slots:
 
     void applySavesBothWithTheStoresVolume()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettingsDraft draft(s.store);
         draft.periods[3] = QStringLiteral("99");
         draft.enabled[3] = true;
@@ -189,7 +176,7 @@ private slots:
 
     void resetThenApplySavesTheDefaults()
     {
-        Store s;
+        MarketStoreFixture s;
         QList<MASetting> ma = MASetting::defaults();
         ma[2].enabled = true;
         s.store.setMA(ma);

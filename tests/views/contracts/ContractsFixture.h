@@ -3,6 +3,7 @@
 #include "../../stores/market/FakeMarketServices.h"
 #include "../../stores/market/FakeQuoteLoader.h"
 #include "../../stores/market/MarketStoreFixture.h"
+#include "ListedNames.h"
 #include "market/sessions/MainContractResolver.h"
 #include "stores/contracts/MainContractsStore.h"
 
@@ -32,14 +33,6 @@ inline QStringList symbolsOf(const QList<CatalogEntry> &entries)
     QStringList symbols;
     for (const CatalogEntry &entry : entries)
         symbols.append(entry.instrument.symbol);
-    return symbols;
-}
-
-inline QStringList symbolsOf(const QList<Instrument> &instruments)
-{
-    QStringList symbols;
-    for (const Instrument &instrument : instruments)
-        symbols.append(instrument.symbol);
     return symbols;
 }
 

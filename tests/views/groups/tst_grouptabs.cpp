@@ -1,4 +1,5 @@
 #include "../../stores/market/MarketStoreFixture.h"
+#include "ListedNames.h"
 #include "views/groups/GroupTabs.h"
 
 #include <QTest>
@@ -11,14 +12,6 @@ QList<WatchlistGroup> tabsNamed(const QStringList &names)
     for (const QString &name : names)
         tabs.append({QStringLiteral("id-") + name, name, {}});
     return tabs;
-}
-
-QStringList namesOf(const QList<WatchlistGroup> &tabs)
-{
-    QStringList names;
-    for (const WatchlistGroup &tab : tabs)
-        names.append(tab.name);
-    return names;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../../stores/market/MarketStoreFixture.h"
+#include "ListedNames.h"
 #include "QuoteBuilders.h"
 #include "views/market/MarketTabs.h"
 #include "views/market/MarketViewState.h"
@@ -6,14 +7,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList symbolsOf(const QList<Instrument> &instruments)
-{
-    QStringList symbols;
-    for (const Instrument &instrument : instruments)
-        symbols.append(instrument.symbol);
-    return symbols;
-}
 
 // A quote whose change against its previous close is `percent`.
 Quote quoteChanging(const QString &symbol, double percent, const QString &name = {})

@@ -1,5 +1,6 @@
 #include "../../stores/market/FakeMarketServices.h"
 #include "../../stores/market/MarketStoreFixture.h"
+#include "ListedNames.h"
 #include "views/monitor/MonitorWindowState.h"
 
 #include <QSignalSpy>
@@ -10,14 +11,6 @@ namespace {
 const QString indexFuture = QStringLiteral("nf_IF2506");
 const QString rebar = QStringLiteral("nf_RB2510");
 const QString moutai = QStringLiteral("sh600519");
-
-QStringList symbols(const QList<Instrument> &instruments)
-{
-    QStringList result;
-    for (const Instrument &instrument : instruments)
-        result.append(instrument.symbol);
-    return result;
-}
 
 struct Window
 {
@@ -84,14 +77,14 @@ private slots:
         w.state.setOnlyOpen(true);
         QVERIFY(w.state.filterTimer().isActive());
         QCOMPARE(w.state.filterTimer().interval(), 1000);
-        QCOMPARE(symbols(w.state.shownInstruments()), (QStringList{indexFuture, moutai, rebar}));
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), (QStringList{indexFuture, moutai, rebar}));
         QCOMPARE(shown.count(), 1);
 
         // Ticks of the timer: the day-only future leaves at 20:55:00 and comes back at 02:30:00.
         const auto tick = [&w](const QString &stamp) {
             w.fake.setNow(stamp);
             w.state.updateOpen();
-            return symbols(w.state.shownInstruments());
+            return symbolsOf(w.state.shownInstruments());
         };
         QCOMPARE(tick(QStringLiteral("2024-05-08 20:54:59")), (QStringList{indexFuture, moutai, rebar}));
         QCOMPARE(shown.count(), 1);
@@ -107,10 +100,10 @@ private slots:
         w.fake.setNow(QStringLiteral("2024-05-08 23:00:00"));
         w.state.setOnlyOpen(false);
         QVERIFY(!w.state.filterTimer().isActive());
-        QCOMPARE(symbols(w.state.shownInstruments()), (QStringList{indexFuture, moutai, rebar}));
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), (QStringList{indexFuture, moutai, rebar}));
         // On again at night: filtered at once.
         w.state.setOnlyOpen(true);
-        QCOMPARE(symbols(w.state.shownInstruments()), (QStringList{moutai, rebar}));
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), (QStringList{moutai, rebar}));
     }
 
     void theMonitoredListIsFollowedWithoutASignalOfItsOwn()
@@ -125,11 +118,11 @@ private slots:
         w.f.store.setMonitorGroupID(*group);
         QVERIFY(w.state.shownInstruments().isEmpty());
         w.f.store.setMembership({rebar, rebar}, *group, true);
-        QCOMPARE(symbols(w.state.shownInstruments()), QStringList{rebar});
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), QStringList{rebar});
         QVERIFY(shown.count() >= 2);
         w.f.store.setFavoriteOrder({rebar, moutai, indexFuture});
         w.f.store.setMonitorGroupID(QString());
-        QCOMPARE(symbols(w.state.shownInstruments()), (QStringList{rebar, moutai}));
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), (QStringList{rebar, moutai}));
     }
 
     void aMemberKnownFromABrowsedListShowsWhenTheListArrives_data()
@@ -150,7 +143,7 @@ private slots:
         const QList<Instrument> list{{QStringLiteral("gb_ibm"), QStringLiteral("IBM")}};
         product ? w.f.store.setProductInstruments(list) : w.f.store.setBrowsingInstruments(list);
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(symbols(w.state.shownInstruments()), QStringList{QStringLiteral("gb_ibm")});
+        QCOMPARE(symbolsOf(w.state.shownInstruments()), QStringList{QStringLiteral("gb_ibm")});
     }
 
     void aRequestForTheMonitoredGroupStoresItsPeriodForEveryInstrument()

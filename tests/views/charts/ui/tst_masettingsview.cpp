@@ -1,7 +1,6 @@
+#include "../../../stores/market/MarketStoreFixture.h"
 #include "Pixels.h"
 #include "market/theme/Palette.h"
-#include "platform/SettingsStore.h"
-#include "stores/market/MarketStore.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/charts/MovingAverageColor.h"
 #include "views/theme/ui/TerminalActionButton.h"
@@ -14,21 +13,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-
-struct Store
-{
-    Store()
-    {
-        preferences->setWriteObserver([this](const QString &key) { writes.append(key); });
-    }
-    std::unique_ptr<SettingsStore> preferences = SettingsStore::inMemory();
-    MarketStore store{*preferences};
-    QStringList writes;
-};
-
-} // namespace
-
 class TestMASettingsView : public QObject
 {
     Q_OBJECT
@@ -36,7 +20,7 @@ class TestMASettingsView : public QObject
 private slots:
     void sectionsFollowTheIndicator()
     {
-        Store s;
+        MarketStoreFixture s;
         MASettingsView sheet(s.store);
         QCOMPARE(sheet.bollingerMultiplier()->text(), QStringLiteral("2.0"));
         QVERIFY(sheet.maEditor()->isEnabled());
@@ -65,7 +49,7 @@ private slots:
 
     void invalidFieldBlocksApplyAndReturn()
     {
-        Store s;
+        MarketStoreFixture s;
         MASettingsView sheet(s.store);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -93,7 +77,7 @@ private slots:
 
     void applyTakesTheVolumeFlagOfTheMoment()
     {
-        Store s;
+        MarketStoreFixture s;
         MASettingsView sheet(s.store);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
@@ -132,7 +116,7 @@ private slots:
         QFETCH(qint64, savedPeriod);
         QFETCH(double, savedMultiplier);
         QFETCH(double, savedWidth);
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettings stored = IndicatorSettings::defaults();
         stored.lineWidth = 2;
         s.store.setIndicators(stored);
@@ -164,7 +148,7 @@ private slots:
     // and 3 off for the EMA lines.
     void colourSamplesAreDrawnWhole()
     {
-        Store s;
+        MarketStoreFixture s;
         MASettingsView sheet(s.store);
         const QList<QWidget *> samples = sheet.lineSamples();
         QCOMPARE(samples.size(), 8);
@@ -191,7 +175,7 @@ private slots:
 
     void resetThenCancelWritesNothing()
     {
-        Store s;
+        MarketStoreFixture s;
         IndicatorSettings stored = IndicatorSettings::defaults();
         stored.lineWidth = 2;
         s.store.setIndicators(stored);

@@ -1,4 +1,5 @@
 #include "../ContractsFixture.h"
+#include "HandleMouse.h"
 #include "NoCatalog.h"
 #include "QuoteBuilders.h"
 #include "ShownToolTip.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -118,16 +118,6 @@ void chooseExchange(const MainContractsSidebar &sidebar, const QString &label)
     menu->click();
     action(*menu->menu(), label)->trigger();
     menu->menu()->close();
-}
-
-// A left-button event on the row's handle at `point` of the list content.
-void mouse(MainContractRow &row, QEvent::Type type, const QPoint &point)
-{
-    QWidget *handle = row.handle();
-    const QPointF local = handle->mapFrom(row.parentWidget(), point);
-    QMouseEvent event(type, local, handle->mapToGlobal(local), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &event);
 }
 
 } // namespace
@@ -417,16 +407,16 @@ private slots:
         const QString b = rows[1]->entry().instrument.symbol;
         const QString c = rows[2]->entry().instrument.symbol;
         QCOMPARE(rows[2]->geometry().top(), 64);
-        mouse(first, QEvent::MouseButtonPress, QPoint(16, 16));
+        handleMouse(first, QEvent::MouseButtonPress, QPoint(16, 16));
         // Not yet 5 away: no drag.
-        mouse(first, QEvent::MouseMove, QPoint(16, 19));
+        handleMouse(first, QEvent::MouseMove, QPoint(16, 19));
         QCOMPARE(w.state().dropTarget(), std::nullopt);
-        mouse(first, QEvent::MouseMove, QPoint(16, 50));
+        handleMouse(first, QEvent::MouseMove, QPoint(16, 50));
         QCOMPARE(w.state().dropTarget(), c);
         QVERIFY(!w.state().dropAfter());
-        mouse(first, QEvent::MouseMove, QPoint(16, 100));
+        handleMouse(first, QEvent::MouseMove, QPoint(16, 100));
         QVERIFY(w.state().dropAfter());
-        mouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
+        handleMouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
         QCOMPARE(w.state().dropTarget(), std::nullopt);
         QCOMPARE(w.ordered(), (QStringList{b, c, a}));
         QCOMPARE(w.listed(), (QStringList{b, c, a}));

@@ -1,4 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "HandleMouse.h"
 #include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -59,16 +59,6 @@ QAction *action(const QMenu &menu, const QString &text)
         if (candidate->text() == text)
             return candidate;
     return nullptr;
-}
-
-// Sends a left-button event to the handle at `point` of the list content.
-void mouse(WatchListRow &row, QEvent::Type type, const QPoint &point)
-{
-    QWidget *handle = row.handle();
-    const QPointF local = handle->mapFrom(row.parentWidget(), point);
-    QMouseEvent event(type, local, handle->mapToGlobal(local), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(handle, &event);
 }
 
 } // namespace
@@ -246,18 +236,18 @@ private slots:
         QTRY_COMPARE(s.state.rowFrames().size(), 3);
         WatchListRow *last = s.sidebar.list()->row(QStringLiteral("sz000001"));
         const QPoint start = last->geometry().center();
-        mouse(*last, QEvent::MouseButtonPress, start);
+        handleMouse(*last, QEvent::MouseButtonPress, start);
         // Less than 5 points is no drag yet.
-        mouse(*last, QEvent::MouseMove, start - QPoint(0, 3));
+        handleMouse(*last, QEvent::MouseMove, start - QPoint(0, 3));
         QCOMPARE(s.state.dropTarget(), std::nullopt);
-        mouse(*last, QEvent::MouseMove, QPoint(start.x(), -10));
+        handleMouse(*last, QEvent::MouseMove, QPoint(start.x(), -10));
         QCOMPARE(s.state.dropTarget(), std::optional<QString>("sh600000"));
         QVERIFY(!s.state.dropAfter());
         const QImage shown = snapshot(s.sidebar);
         const QRect firstRow = s.sidebar.list()->row("sh600000")->geometry();
         const QPoint topLeft = s.sidebar.list()->widget()->mapTo(&s.sidebar, firstRow.topLeft());
         QVERIFY(containsColour(shown, QRect(topLeft + QPoint(40, 0), QSize(100, 2)), Palette::accent(), 2));
-        mouse(*last, QEvent::MouseButtonRelease, QPoint(start.x(), -10));
+        handleMouse(*last, QEvent::MouseButtonRelease, QPoint(start.x(), -10));
         QCOMPARE(s.fixture.store.favoriteOrder(), (QStringList{"sz000001", "sh600000", "sh600519"}));
         QCOMPARE(s.listed(), (QStringList{"sz000001", "sh600000", "sh600519"}));
         QCOMPARE(s.state.dropTarget(), std::nullopt);

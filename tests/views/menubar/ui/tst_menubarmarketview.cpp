@@ -1,6 +1,4 @@
-#include "../../../stores/market/FakeMarketServices.h"
-#include "../../../stores/market/FakeQuoteLoader.h"
-#include "../../../stores/market/MarketStoreFixture.h"
+#include "MenuBarFixture.h"
 #include "QuoteBuilders.h"
 #include "ShownToolTip.h"
 #include "market/theme/Palette.h"
@@ -30,42 +28,19 @@
 
 namespace {
 
-struct View
+struct View : MenuBarFixture
 {
-    // The quote loop started by the view waits for the test.
-    View()
-    {
-        quotes.holding = true;
-        f.store.setMenuBarRotates(true);
-    }
-    // The store's loops end once it is gone.
-    ~View()
-    {
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fixture.reset();
-        FakeMarketServices::settle();
-    }
+    View() { f.store.setMenuBarRotates(true); }
 
     MenuBarMarketView &show()
     {
-        MenuBarEnvironment environment;
-        environment.openWindow = [this](const QString &id) { opened.append(id); };
-        environment.quit = [this] { ++quits; };
-        environment.services = fake.services();
-        environment.development = false;
-        view = std::make_unique<MenuBarMarketView>(f.store, updates, environment);
+        MenuBarEnvironment shown = environment();
+        shown.development = false;
+        view = std::make_unique<MenuBarMarketView>(f.store, updates, shown);
         view->show();
         return *view;
     }
 
-    FakeMarketServices fake;
-    FakeQuoteLoader quotes;
-    std::unique_ptr<MarketStoreFixture> fixture = std::make_unique<MarketStoreFixture>(fake.services(), quotes.loader());
-    MarketStoreFixture &f = *fixture;
-    AppUpdates updates{false};
-    QStringList opened;
-    int quits = 0;
     std::unique_ptr<MenuBarMarketView> view;
 };
 

@@ -1,6 +1,4 @@
-#include "../../../stores/market/FakeMarketServices.h"
-#include "../../../stores/market/FakeQuoteLoader.h"
-#include "../../../stores/market/MarketStoreFixture.h"
+#include "../../menubar/ui/MenuBarFixture.h"
 #include "views/instrument/ui/ProductComparisonButton.h"
 #include "views/instrument/ui/USExtendedButton.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
@@ -25,34 +23,14 @@ namespace {
 
 // A scene over a store whose loads and sleeps wait for the test; windows it opens and quits
 // are recorded.
-struct Scene
+struct Scene : MenuBarFixture
 {
     explicit Scene(bool trayAvailable = false, bool visible = true)
     {
-        quotes.holding = true;
         f.store.setMenuBarVisible(visible);
-        MenuBarEnvironment environment;
-        environment.openWindow = [this](const QString &id) { opened.append(id); };
-        environment.quit = [this] { ++quits; };
-        environment.services = fake.services();
-        scene = std::make_unique<MarketMenuBarScene>(f.store, updates, environment, trayAvailable);
-    }
-    // The store's loops end once it is gone.
-    ~Scene()
-    {
-        scene.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fixture.reset();
-        FakeMarketServices::settle();
+        scene = std::make_unique<MarketMenuBarScene>(f.store, updates, environment(), trayAvailable);
     }
 
-    FakeMarketServices fake;
-    FakeQuoteLoader quotes;
-    std::unique_ptr<MarketStoreFixture> fixture = std::make_unique<MarketStoreFixture>(fake.services(), quotes.loader());
-    MarketStoreFixture &f = *fixture;
-    AppUpdates updates{false};
-    QStringList opened;
-    int quits = 0;
     std::unique_ptr<MarketMenuBarScene> scene;
 };
 
