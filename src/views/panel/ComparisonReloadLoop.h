@@ -11,7 +11,8 @@
 class ComparisonChartStore;
 class MarketStore;
 
-// A chart panel's reload loop: keeps one chart store loaded and live, one pass a second.
+// The reload loop of a chart panel or a compact tile: keeps one chart store loaded and live, one
+// pass a second.
 namespace ComparisonReloadLoop {
 
 // The loop restarts whenever this changes: the chart's identity, the refresh command, a reset

@@ -3,6 +3,7 @@
 #include "market/theme/Palette.h"
 #include "views/charts/ChartStroke.h"
 #include "views/monitor/CompactChartShapes.h"
+#include "views/theme/Opacity.h"
 
 #include <QPainter>
 
@@ -13,12 +14,6 @@ void horizontalDashes(QPainter &painter, double y, double width, const QColor &c
 {
     painter.setPen(chartStroke(painter, colour, penWidth, {on, off}));
     painter.drawLine(QPointF(0, y), QPointF(width, y));
-}
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
 }
 
 } // namespace

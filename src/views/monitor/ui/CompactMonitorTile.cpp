@@ -4,10 +4,10 @@
 #include "stores/market/MarketStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
 #include "views/monitor/CompactMonitorLayout.h"
-#include "views/monitor/CompactTileLoop.h"
 #include "views/monitor/CompactTileTexts.h"
 #include "views/monitor/ui/CompactMiniPlots.h"
 #include "views/monitor/ui/CompactQuoteBlock.h"
+#include "views/panel/ComparisonReloadLoop.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -88,10 +88,7 @@ CompactMonitorTile::CompactMonitorTile(const MonitorContext &context, const Inst
     followQuote();
 }
 
-CompactMonitorTile::~CompactMonitorTile()
-{
-    m_loop.reset();
-}
+CompactMonitorTile::~CompactMonitorTile() = default;
 
 void CompactMonitorTile::setIntraday(bool intraday)
 {
@@ -102,20 +99,15 @@ void CompactMonitorTile::setIntraday(bool intraday)
 void CompactMonitorTile::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!WindowRecreation::seen(*this, *event) || m_active)
-        return;
-    m_active = true;
-    followLoopKey();
+    if (WindowRecreation::seen(*this, *event) && m_shown.show())
+        followLoopKey();
 }
 
 void CompactMonitorTile::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!WindowRecreation::seen(*this, *event) || !m_active)
-        return;
-    m_active = false;
-    m_loop.reset();
-    m_loopKey.clear();
+    if (WindowRecreation::seen(*this, *event))
+        m_shown.hide();
 }
 
 void CompactMonitorTile::resizeEvent(QResizeEvent *event)
@@ -160,21 +152,21 @@ void CompactMonitorTile::refresh()
 
 void CompactMonitorTile::followLoopKey()
 {
-    if (!m_active)
-        return;
     const MarketStore &store = m_context.store;
     const QString key = CompactTileTexts::taskKey(m_intraday, store.connectionGeneration(), store.monitorRefresh(),
                                                   m_instrument, store.stockAdjustmentMode());
-    if (m_loop && key == m_loopKey)
-        return;
-    m_loop = std::make_unique<CancelSource>();
-    m_loopKey = key;
-    static_cast<void>(CompactTileLoop::run(m_context.store, *m_chart, m_intraday, m_context.services, m_loop->token()));
+    m_shown.follow(key, [this](CancelToken token) {
+        // The chart takes the tile's kind as its loop starts; a day or minute chart starts over.
+        m_chart->setIntradayMode(m_intraday);
+        static_cast<void>(ComparisonReloadLoop::run(m_context.store, *m_chart, m_context.services, std::move(token)));
+    });
 }
 
 CompactMonitorQuoteOnlyRow::CompactMonitorQuoteOnlyRow(const MonitorContext &context, const Instrument &instrument,
                                                        QWidget *parent)
-    : QWidget(parent), m_block(new CompactQuoteBlock(context, instrument, false))
+    : QWidget(parent),
+      m_shown(context.store, instrument),
+      m_block(new CompactQuoteBlock(context, instrument, false))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 4, 10, 0);
@@ -182,6 +174,20 @@ CompactMonitorQuoteOnlyRow::CompactMonitorQuoteOnlyRow(const MonitorContext &con
     column->addWidget(m_block);
     column->addStretch();
     setFixedHeight(CompactMonitorLayout::quoteRowHeight);
+}
+
+void CompactMonitorQuoteOnlyRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (WindowRecreation::seen(*this, *event))
+        m_shown.show();
+}
+
+void CompactMonitorQuoteOnlyRow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (WindowRecreation::seen(*this, *event))
+        m_shown.hide();
 }
 
 void CompactMonitorQuoteOnlyRow::resizeEvent(QResizeEvent *event)

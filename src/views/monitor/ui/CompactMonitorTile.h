@@ -2,7 +2,7 @@
 
 #include "market/instruments/Instrument.h"
 #include "market/quotes/Quote.h"
-#include "platform/Cancellation.h"
+#include "views/charts/ShownChartLoop.h"
 #include "views/monitor/ui/MonitorContext.h"
 
 #include <QString>
@@ -17,8 +17,9 @@ class ComparisonChartStore;
 class QLabel;
 
 // A square tile of the compact monitor: the instrument's name, change and price, and a mini
-// chart of today's minutes or the last 20 day candles. It owns its chart store and keeps it
-// loaded while shown, by a loop that starts over whenever its key changes.
+// chart of today's minutes or the last 20 day candles. While shown it registers the instrument,
+// so the market store fetches its quote, and keeps its own chart store loaded by a loop that
+// starts over whenever its key changes.
 class CompactMonitorTile : public QWidget
 {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     // "重连中" or "—" while no chart is drawn.
     QLabel *placeholder() const { return m_placeholder; }
     // The key the running loop was started with; empty while none runs.
-    const QString &loopKey() const { return m_loopKey; }
+    const QString &loopKey() const { return m_shown.key(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,10 +58,8 @@ private:
     const Instrument m_instrument;
     bool m_intraday;
     std::unique_ptr<ComparisonChartStore> m_chart;
-    bool m_active = false;
     std::optional<std::optional<Quote>> m_appliedQuote;
-    std::unique_ptr<CancelSource> m_loop;
-    QString m_loopKey;
+    ShownChartLoop m_shown{m_context.store, m_instrument};
 
     CompactQuoteBlock *m_block;
     CompactIntradayPlot *m_intradayPlot;
@@ -69,7 +68,8 @@ private:
     QWidget *m_mark;
 };
 
-// A 56-high row of the compact monitor without charts: name, change and price only.
+// A 56-high row of the compact monitor without charts: name, change and price only. While
+// shown it registers the instrument, so the market store fetches its quote.
 class CompactMonitorQuoteOnlyRow : public QWidget
 {
     Q_OBJECT
@@ -81,8 +81,12 @@ public:
     CompactQuoteBlock *quoteBlock() const { return m_block; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Never runs a loop: the row draws no chart.
+    ShownChartLoop m_shown;
     CompactQuoteBlock *m_block;
 };

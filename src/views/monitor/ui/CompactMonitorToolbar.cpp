@@ -5,6 +5,7 @@
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/ui/CompactTinyControl.h"
 #include "views/theme/LiteralText.h"
+#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/CompactMonitorButton.h"
 #include "views/theme/ui/ShrinkingLabel.h"
@@ -17,13 +18,6 @@
 #include <QShortcut>
 
 namespace {
-
-QColor white(double opacity)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
 
 void onKeys(QAbstractButton *button, const char *keys)
 {

@@ -8,6 +8,7 @@
 #include "views/monitor/ui/CompactMonitorToolbar.h"
 #include "views/monitor/ui/CompactTinyControl.h"
 #include "views/monitor/ui/LazyGrid.h"
+#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/CompactMonitorButton.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -71,9 +72,7 @@ CompactMonitorView::CompactMonitorView(const MonitorContext &context, MonitorWin
 
 QColor CompactMonitorView::backdrop()
 {
-    const QColor &bg = Palette::bg();
-    const double keep = 1 - 0.65;
-    return QColor::fromRgbF(float(bg.redF() * keep), float(bg.greenF() * keep), float(bg.blueF() * keep));
+    return over(faded(Qt::black, 0.65), Palette::bg());
 }
 
 void CompactMonitorView::paintEvent(QPaintEvent *)

@@ -10,10 +10,7 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/ShrinkingLabel.h"
-#include "views/theme/ui/WindowRecreation.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,20 +48,6 @@ void CompactQuoteBlock::setNameWidth(int width)
 {
     m_nameWidth = std::max(width - insets, 0);
     showName();
-}
-
-void CompactQuoteBlock::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (WindowRecreation::seen(*this, *event))
-        m_shown.show();
-}
-
-void CompactQuoteBlock::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (WindowRecreation::seen(*this, *event))
-        m_shown.hide();
 }
 
 void CompactQuoteBlock::refresh()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "market/instruments/Instrument.h"
-#include "views/charts/ShownChartLoop.h"
 #include "views/monitor/ui/MonitorContext.h"
 
-#include <QUuid>
 #include <QWidget>
 #include <optional>
 
@@ -14,8 +12,7 @@ class RelatedInstrumentsButton;
 class ShrinkingLabel;
 
 // The top of a compact tile or quote-only row: the instrument's name as its related-instruments
-// menu, the change and price, and a US stock's newer pre- or post-market change. While shown it
-// registers the instrument, so the market store fetches its quote.
+// menu, the change and price, and a US stock's newer pre- or post-market change.
 class CompactQuoteBlock : public QWidget
 {
     Q_OBJECT
@@ -32,11 +29,6 @@ public:
     CompactQuoteRow *quoteRow() const { return m_quoteRow; }
     // Hidden while there is no newer extended quote.
     ShrinkingLabel *extendedLine() const { return m_extended; }
-    const QUuid &activeToken() const { return m_shown.token(); }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
@@ -45,7 +37,6 @@ private:
     const MonitorContext &m_context;
     const Instrument m_instrument;
     const bool m_inTile;
-    ShownChartLoop m_shown{m_context.store, m_instrument};
     QVBoxLayout *m_column;
     RelatedInstrumentsButton *m_nameButton = nullptr;
     std::optional<std::pair<QString, int>> m_nameFor;

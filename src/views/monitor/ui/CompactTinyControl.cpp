@@ -1,6 +1,7 @@
 #include "views/monitor/ui/CompactTinyControl.h"
 
 #include "market/theme/Palette.h"
+#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
 #include <QPainter>
@@ -9,20 +10,6 @@
 namespace {
 
 constexpr double glyphSize = 9;
-
-QColor white(double opacity)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-QColor accent(double opacity)
-{
-    QColor colour = Palette::accent();
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
 
 } // namespace
 
@@ -54,7 +41,7 @@ void CompactTinyControl::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()), 4, 4);
-    painter.fillPath(plate, m_active ? accent(0.12) : white(0.035));
+    painter.fillPath(plate, m_active ? faded(Palette::accent(), 0.12) : white(0.035));
     const QColor ink = m_active ? Palette::accent() : white(0.72);
     if (m_icon) {
         const QRectF glyph(QPointF(0, 0), QSizeF(glyphSize, glyphSize));

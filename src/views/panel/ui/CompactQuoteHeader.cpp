@@ -6,6 +6,7 @@
 #include "views/panel/ComparisonPanelTexts.h"
 #include "views/panel/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
+#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -150,8 +151,5 @@ void CompactQuoteHeader::showLinks(const QList<Instrument> &links)
 
 void CompactQuoteHeader::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QColor fill = Palette::panel();
-    fill.setAlphaF(0.2);
-    painter.fillRect(rect(), fill);
+    QPainter(this).fillRect(rect(), faded(Palette::panel(), 0.2));
 }

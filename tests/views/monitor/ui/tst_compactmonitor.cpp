@@ -212,6 +212,32 @@ private slots:
         QCOMPARE(row->findChildren<CompactMonitorTile *>().size(), 0);
     }
 
+    // The market store fetches the quotes of what is shown: each tile or row asks once, and
+    // nothing is asked for once the view is hidden.
+    void tilesAndQuoteRowsAskForTheirQuotesWhileShown()
+    {
+        Compact c({moutai, rebar});
+        const auto asked = [&c] {
+            QStringList symbols;
+            for (const Instrument &instrument : c.f.activeCharts())
+                symbols.append(instrument.symbol);
+            symbols.sort();
+            return symbols;
+        };
+        const QStringList both{rebar, moutai};
+        c.show();
+        QVERIFY(c.tile(moutai) && c.tile(rebar));
+        QCOMPARE(asked(), both);
+        c.state.setShowsCharts(false);
+        QVERIFY(qobject_cast<CompactMonitorQuoteOnlyRow *>(c.view.grid()->cell(moutai)));
+        // The new grid shows after the current event.
+        QTRY_COMPARE(asked(), both);
+        c.view.hide();
+        QVERIFY(asked().isEmpty());
+        c.view.show();
+        QCOMPARE(asked(), both);
+    }
+
     void aTileWithoutQuoteShowsItsOwnNameAndDashes()
     {
         Compact c({moutai});
