@@ -2,9 +2,9 @@
 
 #include "sources/catalog/CatalogService.h"
 #include "stores/catalog/CatalogSearch.h"
+#include "views/theme/CatalogDateLine.h"
 
-#include <QHash>
-#include <QLocale>
+#include <algorithm>
 
 const QStringList &CatalogBrowserFilter::marketOptions()
 {
@@ -56,20 +56,13 @@ namespace CatalogBrowserTexts {
 
 QList<qsizetype> marketCounts(const QList<CatalogEntry> &entries)
 {
-    static const QString foreignStocks = QStringLiteral("海外股票");
-    QHash<QString, qsizetype> byMarket;
-    qsizetype foreign = 0;
-    for (const CatalogEntry &entry : entries) {
-        ++byMarket[entry.market];
-        if (entry.instrument.foreignStock())
-            ++foreign;
-    }
     QList<qsizetype> counts;
     for (const QString &label : CatalogBrowserFilter::marketOptions()) {
         if (label == CatalogBrowserFilter::allMarkets)
             counts.append(entries.size());
         else
-            counts.append(label == foreignStocks ? foreign : byMarket.value(label));
+            counts.append(std::ranges::count_if(
+                entries, [&label](const CatalogEntry &entry) { return entry.matchesMarket(label); }));
     }
     return counts;
 }
@@ -91,9 +84,7 @@ QString countStatus(qsizetype entries)
 
 QString catalogTime(const std::optional<QDateTime> &updated)
 {
-    if (!updated || !updated->isValid())
-        return {};
-    return QStringLiteral("目录时间 ") + QLocale().toString(updated->toLocalTime(), QLocale::ShortFormat);
+    return catalogDateLine(QStringLiteral("目录时间"), updated).value_or(QString());
 }
 
 QString errorsTitle(qsizetype count)

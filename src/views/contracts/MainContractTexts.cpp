@@ -1,6 +1,6 @@
 #include "views/contracts/MainContractTexts.h"
 
-#include <QLocale>
+#include "views/theme/CatalogDateLine.h"
 
 namespace MainContractTexts {
 
@@ -32,9 +32,7 @@ QString handleAccessibleName(const Instrument &instrument)
 
 std::optional<QString> updatedLine(const std::optional<QDateTime> &updated)
 {
-    if (!updated || !updated->isValid())
-        return std::nullopt;
-    return QStringLiteral("目录更新 ") + QLocale().toString(updated->toLocalTime(), QLocale::ShortFormat);
+    return catalogDateLine(QStringLiteral("目录更新"), updated);
 }
 
 } // namespace MainContractTexts

@@ -58,7 +58,7 @@ struct Content
     bool limitUp = false;
     QList<LevelRow> bids;
 
-    // Futures section.
+    // Futures section: one level a side, with the contract's own figures.
     FutureLevel bestAsk;
     FutureLevel bestBid;
     QString spread;

@@ -1,5 +1,7 @@
 #include "views/theme/LimitUpPrice.h"
 
+#include "views/theme/Opacity.h"
+
 #include <QPainter>
 
 const QColor &limitUpRed()
@@ -18,4 +20,9 @@ void limitUpPrice(QPainter &painter, const QRectF &textRect, bool enabled)
     // Whole pixels, so the box's edges are sharp and cover every pixel the text touches.
     if (enabled)
         painter.fillRect((textRect + limitUpMargins()).toAlignedRect(), limitUpRed());
+}
+
+QColor priceTextColour(bool limitUp)
+{
+    return limitUp ? QColor(Qt::white) : white(0.78);
 }

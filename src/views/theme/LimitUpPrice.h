@@ -15,3 +15,5 @@ QMarginsF limitUpMargins();
 // Paints the box behind a price drawn in `textRect` when `enabled`; draws nothing otherwise.
 // The caller draws the price on top of it in white.
 void limitUpPrice(QPainter &painter, const QRectF &textRect, bool enabled);
+// The price text's colour: white on the box, else white at 0.78.
+QColor priceTextColour(bool limitUp);

@@ -1,5 +1,7 @@
 #include "views/theme/TextFit.h"
 
+#include <QPainter>
+
 std::pair<QString, double> fitText(const QString &text, const QFontMetricsF &metrics, double room,
                                    double smallestScale)
 {
@@ -9,4 +11,14 @@ std::pair<QString, double> fitText(const QString &text, const QFontMetricsF &met
     if (natural * smallestScale <= room)
         return {text, room / natural};
     return {metrics.elidedText(text, Qt::ElideRight, room / smallestScale), smallestScale};
+}
+
+void drawScaledText(QPainter &painter, const QFont &font, const QPointF &origin, double scale, const QString &text)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.translate(origin);
+    painter.scale(scale, scale);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
 }

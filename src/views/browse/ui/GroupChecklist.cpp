@@ -1,19 +1,15 @@
 #include "views/browse/ui/GroupChecklist.h"
 
 #include "market/theme/Palette.h"
-#include "views/theme/LiteralText.h"
-#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/StockMarketTag.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QToolTip>
 
 namespace {
 
@@ -172,9 +168,7 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const RowLayout layout = layOut(frame, style, option.font, instrument);
 
     painter->save();
-    if (focused)
-        painter->fillRect(frame, faded(Palette::accent(), 0.08));
-    painter->fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), Palette::line());
+    paintBackdrop(*painter, frame, focused);
 
     QStyleOptionButton box;
     box.rect = layout.box;
@@ -223,33 +217,18 @@ bool GroupChecklistDelegate::editorEvent(QEvent *event, QAbstractItemModel *mode
     return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
-bool GroupChecklistDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                       const QModelIndex &index)
+QString GroupChecklistDelegate::toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,
+                                          const QPoint &pos) const
 {
-    if (event->type() != QEvent::ToolTip || !index.isValid())
-        return false;
     const auto *model = static_cast<const GroupChecklistModel *>(index.model());
     const Instrument &instrument = model->instrument(index.row());
     const RowLayout layout = layOut(option.rect, styleOf(option), option.font, instrument);
-    // A cut name shows whole under the pointer.
-    if (layout.shownName != instrument.name && layout.name.contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), literalToolTip(instrument.name), view->viewport());
-        return true;
-    }
-    QToolTip::hideText();
-    return true;
+    return layout.shownName != instrument.name && layout.name.contains(pos) ? instrument.name : QString();
 }
 
 GroupChecklist::GroupChecklist(QWidget *parent) : QListView(parent), m_rows(new GroupChecklistModel(this))
 {
-    setModel(m_rows);
-    setItemDelegate(new GroupChecklistDelegate(this));
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
+    ListRowDelegate::showIn(*this, m_rows, new GroupChecklistDelegate(this));
     connect(m_rows, &GroupChecklistModel::toggled, this, &GroupChecklist::toggled);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "market/instruments/Instrument.h"
+#include "views/browse/ui/ListRowDelegate.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QListView>
 #include <QSet>
-#include <QStyledItemDelegate>
 
 // The group manager's checklist rows: the shown favourites and which of them the edited group
 // holds. Ticking a row asks for the change (`toggled`); the tick shows once the group has it.
@@ -44,12 +44,12 @@ private:
 
 // Paints a row: the box, the name with its market tag, the code at the right, a rule below.
 // The whole row is the box's label: a click anywhere on it, or Space, ticks it.
-class GroupChecklistDelegate : public QStyledItemDelegate
+class GroupChecklistDelegate : public ListRowDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ListRowDelegate::ListRowDelegate;
 
     // Where a row's box and name lie.
     static QRect boxFrame(const QRect &row, const QStyle &style);
@@ -59,8 +59,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
+
+protected:
+    // A cut name, whole, over the name.
+    QString toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const override;
 };
 
 // The scrolling list of those rows, made only for what is in view.

@@ -69,14 +69,9 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
     m_rows = new QuickSearchRowModel(this);
     m_delegate = new QuickSearchRowDelegate(this);
     m_list = new QListView;
-    m_list->setModel(m_rows);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    ListRowDelegate::showIn(*m_list, m_rows, m_delegate);
+    // The keys stay with the field, which passes the arrows on.
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_empty = plainLabel(QString(), std::nullopt, Palette::muted());
     m_empty->setContentsMargins(30, 30, 30, 30);
     m_empty->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -3,15 +3,10 @@
 #include "market/theme/Palette.h"
 #include "views/browse/ui/FavoriteStar.h"
 #include "views/instrument/ui/MainContractBadge.h"
-#include "views/theme/LiteralText.h"
-#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 
@@ -112,9 +107,7 @@ void QuickSearchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const CatalogEntry &entry = model->entry(row);
     const QRect frame = option.rect;
     painter->save();
-    if (row == model->selected())
-        painter->fillRect(frame, faded(Palette::accent(), 0.08));
-    painter->fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), Palette::line());
+    paintBackdrop(*painter, frame, row == model->selected());
 
     const QRect star = starFrame(frame);
     const int textRight = star.left() - spacing;
@@ -157,22 +150,14 @@ bool QuickSearchRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, co
     return true;
 }
 
-bool QuickSearchRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                                       const QModelIndex &index)
+QString QuickSearchRowDelegate::toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,
+                                          const QPoint &pos) const
 {
-    if (event->type() != QEvent::ToolTip || !index.isValid())
-        return false;
     const auto *model = static_cast<const QuickSearchRowModel *>(index.model());
     const int row = index.row();
-    QString text;
-    if (starFrame(option.rect).contains(event->pos()))
-        text = model->isFavorite(row) ? QStringLiteral("移出自选") : QStringLiteral("加入自选");
-    else if (model->isMain(row) && markFrame(option.rect, model->entry(row).instrument.name).contains(event->pos()))
-        text = MainContractBadge::toolTipText();
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), literalToolTip(text), view->viewport());
-    return true;
+    if (starFrame(option.rect).contains(pos))
+        return model->isFavorite(row) ? QStringLiteral("移出自选") : QStringLiteral("加入自选");
+    if (model->isMain(row) && markFrame(option.rect, model->entry(row).instrument.name).contains(pos))
+        return MainContractBadge::toolTipText();
+    return {};
 }

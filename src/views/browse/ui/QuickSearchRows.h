@@ -1,11 +1,11 @@
 #pragma once
 
 #include "market/instruments/CatalogEntry.h"
+#include "views/browse/ui/ListRowDelegate.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
-#include <QStyledItemDelegate>
 
 // The quick search's rows: the entries with their favourite and main-contract marks and the
 // highlighted row.
@@ -38,12 +38,12 @@ private:
 
 // Paints a row: name (with "主力") over the code, the market at the right, then the star.
 // A click on the star toggles the favourite; anywhere else it chooses the row.
-class QuickSearchRowDelegate : public QStyledItemDelegate
+class QuickSearchRowDelegate : public ListRowDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ListRowDelegate::ListRowDelegate;
 
     // Where a row's star and its main-contract mark lie.
     static QRect starFrame(const QRect &row);
@@ -53,10 +53,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
 
 signals:
     void starClicked(int row);
     void rowClicked(int row);
+
+protected:
+    // The star's action, or the main-contract mark's meaning.
+    QString toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const override;
 };

@@ -4,7 +4,6 @@
 #include "market/theme/PriceFormat.h"
 #include "stores/market/MarketStore.h"
 #include "views/theme/LimitUpPrice.h"
-#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 
 #include <QFontMetricsF>
@@ -83,7 +82,7 @@ void MainContractQuote::paintEvent(QPaintEvent *)
     const QRectF ink(priceBox.right() - textWidth, priceBox.center().y() - metrics.height() / 2, textWidth,
                      metrics.height());
     limitUpPrice(painter, ink, m_limitUp);
-    painter.setPen(m_limitUp ? QColor(Qt::white) : white(0.78));
+    painter.setPen(priceTextColour(m_limitUp));
     painter.drawText(priceBox, Qt::AlignRight | Qt::AlignVCenter, m_price);
 
     painter.setFont(changeFont());

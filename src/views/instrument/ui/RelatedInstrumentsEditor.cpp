@@ -137,7 +137,6 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
     header->addWidget(m_done);
 
-    // The links.
     m_linkedTitle = plainLabel({}, std::nullopt, Palette::muted());
     m_linkedTitle->setContentsMargins(12, 12, 12, 12);
     auto *linkedColumn = new QWidget;
@@ -148,7 +147,6 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     linkedStack->addWidget(m_linkedTitle);
     linkedStack->addWidget(scrollingList(m_linkedList, m_linkedRows));
 
-    // The search.
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 12, 12, 12);
     auto *glass = new SymbolView(Symbol::magnifyingGlass, QSize(14, 14), 12);

@@ -96,7 +96,7 @@ void RelatedInstrumentsStrip::rebuild()
             face->addWidget(change);
             auto *chip = new TerminalButton(label);
             connect(chip, &QAbstractButton::clicked, this, [this, chip] {
-                // The instrument under its current name.
+                // Looked up at the click: a rename since the chip was made changed its entry, not the chip.
                 for (const Chip &each : std::as_const(m_chips))
                     if (each.button == chip) {
                         const Instrument target = each.linked;

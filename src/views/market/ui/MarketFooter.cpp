@@ -92,7 +92,7 @@ void MarketFooter::refresh()
     const auto status = MarketFooterStatus::of(MarketFooterStatus::Sources::read(m_store, m_catalog, m_contracts, m_preferences));
     static_cast<StatusDot *>(m_dot)->setColour(status.dotColour());
     m_line->setText(status.message);
-    // Its whole text, however cut.
+    // A screen reader reads the whole line, however cut.
     m_line->setAccessibleName(status.message);
     setTextColour(*m_line, status.textColour());
     m_line->setToolTip(literalToolTip(status.details));

@@ -41,7 +41,6 @@ public:
     MASettingsView *maSettingsSheet() const { return m_maSettings; }
 
 signals:
-    // The first time the view is shown.
     void firstShown();
 
 protected:

@@ -20,25 +20,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-QuoteSummary::Fields summaryFields(const QuoteDetail::Header &header)
-{
-    QuoteSummary::Fields fields;
-    fields.change = header.change;
-    fields.last = header.last;
-    fields.colour = header.changeColour;
-    fields.limitUp = header.limitUp;
-    fields.priceDecimals = header.priceDecimals;
-    fields.changeSize = 26;
-    fields.priceSize = 13;
-    fields.stacked = false;
-    fields.alignment = Qt::AlignLeft;
-    return fields;
-}
-
-} // namespace
-
 QuoteHeaderView::QuoteHeaderView(MarketViewState &state, CatalogStore &catalog, MainContractsStore &mainContracts,
                                  Favorites &favorites,
                                  std::function<void(const QString &)> openWindow, QWidget *parent)
@@ -108,7 +89,7 @@ void QuoteHeaderView::refresh()
     m_name->setToolTip(literalToolTip(m_content.name));
     m_category->setText(m_content.category);
     m_code->setText(m_content.code);
-    m_summary->setFields(summaryFields(m_content));
+    m_summary->setFields(QuoteSummary::headerFields(m_content, 26, 13, false));
     m_reference->setText(m_content.reference);
     m_stamp->setText(m_content.stamp);
     m_failure->setVisible(m_content.failed);

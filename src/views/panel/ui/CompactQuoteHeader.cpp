@@ -4,7 +4,6 @@
 #include "stores/market/MarketStore.h"
 #include "views/instrument/ui/USExtendedButton.h"
 #include "views/panel/ComparisonPanelTexts.h"
-#include "views/panel/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
@@ -109,7 +108,7 @@ void CompactQuoteHeader::refresh()
     const auto header = ComparisonPanelTexts::quoteHeader(m_store, m_instrument);
     m_name->setText(header.name);
     m_nameBlock->setToolTip(literalToolTip(header.nameToolTip));
-    m_summary->setFields(quoteSummaryFields(header, 13, 11, false));
+    m_summary->setFields(QuoteSummary::headerFields(header, 13, 11, false));
     m_summary->setToolTip(literalToolTip(header.basisToolTip));
     const auto chips = ComparisonPanelTexts::relatedChips(m_store, m_instrument);
     QList<Instrument> links;

@@ -2,7 +2,6 @@
 
 #include "market/theme/Palette.h"
 #include "views/panel/ComparisonPanelTexts.h"
-#include "views/panel/ui/QuoteHeaderParts.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/ShrinkingLabel.h"
@@ -51,6 +50,6 @@ void TopQuoteHeader::refresh()
     m_name->setText(header.name);
     m_name->setToolTip(literalToolTip(header.name));
     m_code->setText(header.code);
-    m_summary->setFields(quoteSummaryFields(header, 24, 12, true));
+    m_summary->setFields(QuoteSummary::headerFields(header, 24, 12, true));
     m_summary->setToolTip(literalToolTip(header.basisToolTip));
 }

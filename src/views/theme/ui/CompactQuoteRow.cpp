@@ -2,8 +2,8 @@
 
 #include "views/theme/LimitUpPrice.h"
 #include "views/theme/LiteralText.h"
-#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,16 +28,6 @@ double textWidth(const CompactQuote::Candidate &candidate)
 {
     return QFontMetricsF(changeFont(candidate)).horizontalAdvance(candidate.change)
         + QFontMetricsF(priceFont(candidate)).horizontalAdvance(candidate.price);
-}
-
-void drawText(QPainter &painter, const QFont &font, const QPointF &origin, double scale, const QString &text)
-{
-    painter.save();
-    painter.setFont(font);
-    painter.translate(origin);
-    painter.scale(scale, scale);
-    painter.drawText(QPointF(0, 0), text);
-    painter.restore();
 }
 
 } // namespace
@@ -104,11 +94,11 @@ void CompactQuoteRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const Line drawn = line();
     painter.setPen(m_fields.colour);
-    drawText(painter, changeFont(drawn.texts), QPointF(drawn.changeBox.left(), drawn.baseline), drawn.scale,
-             drawn.texts.change);
+    drawScaledText(painter, changeFont(drawn.texts), QPointF(drawn.changeBox.left(), drawn.baseline), drawn.scale,
+                   drawn.texts.change);
     if (m_fields.limitUp)
         painter.fillRect(drawn.priceBox.toAlignedRect(), limitUpRed());
-    painter.setPen(m_fields.limitUp ? QColor(Qt::white) : white(0.78));
-    drawText(painter, priceFont(drawn.texts), QPointF(drawn.priceBox.left(), drawn.baseline), drawn.scale,
-             drawn.texts.price);
+    painter.setPen(priceTextColour(m_fields.limitUp));
+    drawScaledText(painter, priceFont(drawn.texts), QPointF(drawn.priceBox.left(), drawn.baseline), drawn.scale,
+                   drawn.texts.price);
 }

@@ -2,7 +2,6 @@
 
 #include "market/theme/PriceFormat.h"
 #include "views/theme/LimitUpPrice.h"
-#include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/TextFit.h"
 
@@ -141,16 +140,11 @@ void QuoteSummary::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const auto [change, price] = lines();
     const auto draw = [&painter](const Line &line, const QFont &font) {
-        painter.save();
-        painter.setFont(font);
-        painter.translate(line.box.left(), line.baseline);
-        painter.scale(line.scale, line.scale);
-        painter.drawText(QPointF(0, 0), line.text);
-        painter.restore();
+        drawScaledText(painter, font, QPointF(line.box.left(), line.baseline), line.scale, line.text);
     };
     painter.setPen(m_fields.colour);
     draw(change, m_changeFont);
     limitUpPrice(painter, price.box, m_fields.limitUp);
-    painter.setPen(m_fields.limitUp ? QColor(Qt::white) : white(0.78));
+    painter.setPen(priceTextColour(m_fields.limitUp));
     draw(price, m_priceFont);
 }

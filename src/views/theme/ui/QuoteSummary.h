@@ -32,6 +32,22 @@ public:
         bool operator==(const Fields &) const = default;
     };
 
+    // The change and the price of a quote header (anything with `change`, `last`,
+    // `changeColour`, `limitUp` and `priceDecimals`) at that header's sizes, left-aligned.
+    template <typename Header>
+    static Fields headerFields(const Header &header, int changeSize, int priceSize, bool stacked)
+    {
+        return {.change = header.change,
+                .last = header.last,
+                .colour = header.changeColour,
+                .limitUp = header.limitUp,
+                .priceDecimals = header.priceDecimals,
+                .changeSize = changeSize,
+                .priceSize = priceSize,
+                .stacked = stacked,
+                .alignment = Qt::AlignLeft};
+    }
+
     // Where one line is drawn: its text (shortened if need be), its box, its baseline and the
     // scale its font is drawn at.
     struct Line

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// `label`, a space and the date a catalog or directory was updated, in the user's locale (local
+// time, numeric date and short time); none without a valid date. Each window keeps its label.
+std::optional<QString> catalogDateLine(const QString &label, const std::optional<QDateTime> &updated);
