@@ -41,9 +41,32 @@ private slots:
         QVERIFY(room.contains(frame));
     }
 
-    void withoutAScreenTheListOpensBelow()
+    void aPopoverOpensAsideItsButtonOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("room on the right") << QRect(100, 100, 24, 28) << QSize(270, 150) << QRect(124, 100, 270, 150);
+        QTest::newRow("no room on the right: left") << QRect(600, 100, 24, 28) << QSize(270, 150)
+                                                    << QRect(330, 100, 270, 150);
+        QTest::newRow("near the bottom: moved up") << QRect(100, 700, 24, 28) << QSize(270, 150)
+                                                   << QRect(124, 610, 270, 150);
+        QTest::newRow("bottom right") << QRect(700, 740, 24, 20) << QSize(270, 150) << QRect(430, 610, 270, 150);
+    }
+
+    void aPopoverOpensAsideItsButtonOnTheScreen()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QFETCH(QRect, frame);
+        QCOMPARE(popupAside(anchor, size, room), frame);
+        QVERIFY(room.contains(frame));
+    }
+
+    void withoutAScreenNothingMoves()
     {
         QCOMPARE(popupBeside(QRect(100, 700, 200, 28), QSize(300, 360), QRect()), QRect(100, 728, 300, 360));
+        QCOMPARE(popupAside(QRect(700, 700, 24, 28), QSize(270, 150), QRect()), QRect(724, 700, 270, 150));
         QCOMPARE(keptInside(QRect(700, 700, 300, 300), QRect()), QRect(700, 700, 300, 300));
     }
 

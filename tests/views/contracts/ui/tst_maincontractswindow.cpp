@@ -1,6 +1,7 @@
 #include "../ContractsFixture.h"
 #include "NoCatalog.h"
 #include "QuoteBuilders.h"
+#include "ScreenRoom.h"
 #include "ShownToolTip.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
@@ -330,6 +331,41 @@ private slots:
         // The button toggles it.
         QTest::mouseClick(info, Qt::LeftButton);
         QVERIFY(!w.sidebar().showingInfo());
+    }
+
+    // Where the window puts the information button: from the room's bottom right corner.
+    void thePopoverOpensOnTheScreenBesideTheButton_data()
+    {
+        QTest::addColumn<QPoint>("fromCorner");
+        QTest::addColumn<bool>("onTheRight");
+        QTest::newRow("bottom") << QPoint(-640, -40) << true;
+        QTest::newRow("bottom right") << QPoint(-100, -40) << false;
+        QTest::newRow("right") << QPoint(-100, -500) << false;
+    }
+
+    void thePopoverOpensOnTheScreenBesideTheButton()
+    {
+        QFETCH(QPoint, fromCorner);
+        QFETCH(bool, onTheRight);
+        const QRect room = primaryRoom();
+        QVERIFY(room.width() >= 700 && room.height() >= 560);
+        Window w;
+        w.open();
+        TerminalButton *info = w.sidebar().infoButton();
+        const QPoint button = room.bottomRight() + fromCorner;
+        w.frame->move(button - info->mapTo(w.frame, QPoint(0, 0)));
+        QTRY_COMPARE(info->mapToGlobal(QPoint(0, 0)), button);
+
+        QTest::mouseClick(info, Qt::LeftButton);
+        MainContractsInfoPopover *popover = w.sidebar().infoPopover();
+        QVERIFY(popover);
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        const QRect frame = popover->frameGeometry();
+        QVERIFY2(room.contains(frame), qPrintable(frameAgainst(*popover, room)));
+        const QRect anchor(button, info->size());
+        QVERIFY(!frame.intersects(anchor));
+        QCOMPARE(frame.left() > anchor.right(), onTheRight);
+        popover->close();
     }
 
     void aRowShowsItsContractQuoteAndStar()
