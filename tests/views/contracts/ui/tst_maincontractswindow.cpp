@@ -333,28 +333,32 @@ private slots:
         QVERIFY(!w.sidebar().showingInfo());
     }
 
-    // Where the window puts the information button: from the room's bottom right corner.
     void thePopoverOpensOnTheScreenBesideTheButton_data()
     {
-        QTest::addColumn<QPoint>("fromCorner");
-        QTest::addColumn<bool>("onTheRight");
-        QTest::newRow("bottom") << QPoint(-640, -40) << true;
-        QTest::newRow("bottom right") << QPoint(-100, -40) << false;
-        QTest::newRow("right") << QPoint(-100, -500) << false;
+        QTest::addColumn<bool>("atTheRight");
+        QTest::addColumn<bool>("atTheBottom");
+        QTest::newRow("bottom") << false << true;
+        QTest::newRow("bottom right") << true << true;
+        QTest::newRow("right") << true << false;
     }
 
     void thePopoverOpensOnTheScreenBesideTheButton()
     {
-        QFETCH(QPoint, fromCorner);
-        QFETCH(bool, onTheRight);
-        const QRect room = primaryRoom();
-        QVERIFY(room.width() >= 700 && room.height() >= 560);
+        QFETCH(bool, atTheRight);
+        QFETCH(bool, atTheBottom);
         Window w;
         w.open();
+        // The button against the room's edges, whole on the screen.
+        const QRect room = primaryRoom();
         TerminalButton *info = w.sidebar().infoButton();
-        const QPoint button = room.bottomRight() + fromCorner;
-        w.frame->move(button - info->mapTo(w.frame, QPoint(0, 0)));
-        QTRY_COMPARE(info->mapToGlobal(QPoint(0, 0)), button);
+        const QPoint from = info->mapToGlobal(QPoint(0, 0));
+        const QPoint to(atTheRight ? room.right() - 2 - info->width() : room.left() + 100,
+                        atTheBottom ? room.bottom() - 2 - info->height() : room.top() + 100);
+        w.frame->move(w.frame->pos() + to - from);
+        // The platform may set the frame a border's width off the asked place.
+        QTRY_VERIFY((info->mapToGlobal(QPoint(0, 0)) - to).manhattanLength() <= 4);
+        const QRect anchor(info->mapToGlobal(QPoint(0, 0)), info->size());
+        QVERIFY(room.contains(anchor));
 
         QTest::mouseClick(info, Qt::LeftButton);
         MainContractsInfoPopover *popover = w.sidebar().infoPopover();
@@ -362,9 +366,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         const QRect frame = popover->frameGeometry();
         QVERIFY2(room.contains(frame), qPrintable(frameAgainst(*popover, room)));
-        const QRect anchor(button, info->size());
         QVERIFY(!frame.intersects(anchor));
-        QCOMPARE(frame.left() > anchor.right(), onTheRight);
+        // Beside the button's right edge when there is room for it.
+        QCOMPARE(frame.left() > anchor.right(), !atTheRight);
         popover->close();
     }
 

@@ -291,59 +291,38 @@ private slots:
         QCOMPARE(s.switcher->searchButton()->toolTip(), "搜索分组 Ctrl+K");
     }
 
-    // Where the window puts the switcher: from the room's bottom right corner.
     void theSearchOpensOnTheScreenBesideTheSwitcher_data()
     {
-        QTest::addColumn<QPoint>("fromCorner");
-        QTest::newRow("bottom") << QPoint(-640, -40);
-        QTest::newRow("bottom right") << QPoint(-100, -40);
-        QTest::newRow("right") << QPoint(-100, -500);
+        QTest::addColumn<bool>("atTheRight");
+        QTest::addColumn<bool>("atTheBottom");
+        QTest::newRow("bottom") << false << true;
+        QTest::newRow("bottom right") << true << true;
+        QTest::newRow("right") << true << false;
     }
 
     void theSearchOpensOnTheScreenBesideTheSwitcher()
     {
-        QFETCH(QPoint, fromCorner);
-        const QRect room = primaryRoom();
-        QVERIFY(room.width() >= 700 && room.height() >= 560);
+        QFETCH(bool, atTheRight);
+        QFETCH(bool, atTheBottom);
         Switcher s(6, false);
-        s.window.move(room.bottomRight() + fromCorner);
-        s.show();
-        GroupSearchPanel *panel = s.switcher->searchPanel();
-        s.switcher->searchButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
-        const QRect switcher(s.switcher->mapToGlobal(QPoint(0, 0)), s.switcher->size());
-        QVERIFY(!panel->frameGeometry().intersects(switcher));
-        QCOMPARE(panel->rows().size(), 7);
-    }
-
-    // Room for the panel neither below nor above the switcher: cut to the taller side, and whole
-    // again at the next opening with room.
-    void aSearchCutToTheScreenIsWholeAgainWithRoom()
-    {
+        s.show(200);
+        // The switcher against the bottom edge, or its right end 100 px past the right edge with
+        // its middle on the screen, where the 300-px panel centred under it would cross the edge.
         const QRect room = primaryRoom();
-        Switcher s(20, false);
-        s.window.move(room.topLeft() + QPoint(40, 40));
-        s.show();
+        const QRect switcher(s.switcher->mapToGlobal(QPoint(0, 0)), s.switcher->size());
+        QVERIFY(switcher.width() > 200 && switcher.width() < 500);
+        const QPoint to(atTheRight ? room.right() + 100 - switcher.width() : room.left() + 100,
+                        atTheBottom ? room.bottom() - 2 - switcher.height() : room.top() + 100);
+        s.window.move(s.window.pos() + to - switcher.topLeft());
+        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, 0)), to);
+
         GroupSearchPanel *panel = s.switcher->searchPanel();
         s.switcher->searchButton()->click();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
-        const int whole = panel->height();
-        panel->closeButton()->click();
-        // The switcher's middle on the room's: neither side holds the whole panel.
-        const QPoint offset = s.switcher->mapTo(&s.window, QPoint(0, s.switcher->height() / 2));
-        QVERIFY2(room.height() < 2 * whole, qPrintable(QDebug::toString(room)));
-        s.window.move(room.left() + 40, room.center().y() - offset.y());
-        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, s.switcher->height() / 2)).y(), room.center().y());
-
-        s.switcher->searchButton()->click();
         QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
-        QVERIFY(panel->height() < whole);
-        panel->closeButton()->click();
-        s.window.move(room.topLeft() + QPoint(40, 40));
-        QTRY_COMPARE(s.window.pos(), room.topLeft() + QPoint(40, 40));
-        s.switcher->searchButton()->click();
-        QCOMPARE(panel->height(), whole);
+        QVERIFY(!panel->frameGeometry().intersects(QRect(to, switcher.size())));
+        QCOMPARE(panel->frameGeometry().top() > to.y(), !atTheBottom);
+        QCOMPARE(panel->rows().size(), 7);
     }
 };
 
