@@ -34,10 +34,19 @@ QCoro::Task<void> MarketStore::finished()
 
 void MarketStore::save()
 {
-    writeJson(QStringLiteral("instruments"), QJsonDocument(JsonFields::arrayOf(m_instruments)));
-    write(QStringLiteral("favorites"), QStringList(m_favorites.cbegin(), m_favorites.cend()));
-    writeJson(QStringLiteral("watchlistGroups"), QJsonDocument(WatchlistGroup::toJson(m_groups)));
-    write(QStringLiteral("favoriteOrder"), m_favoriteOrder);
+    save({.instruments = true, .favorites = true, .groups = true, .order = true});
+}
+
+void MarketStore::save(WatchListChanges changed)
+{
+    if (changed.instruments)
+        writeJson(QStringLiteral("instruments"), QJsonDocument(JsonFields::arrayOf(m_instruments)));
+    if (changed.favorites)
+        write(QStringLiteral("favorites"), QStringList(m_favorites.cbegin(), m_favorites.cend()));
+    if (changed.groups)
+        writeJson(QStringLiteral("watchlistGroups"), QJsonDocument(WatchlistGroup::toJson(m_groups)));
+    if (changed.order)
+        write(QStringLiteral("favoriteOrder"), m_favoriteOrder);
 }
 
 bool MarketStore::adopt(const Instrument &instrument)

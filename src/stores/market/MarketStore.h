@@ -424,6 +424,16 @@ private:
     void writeJson(const QString &key, const QJsonDocument &document);
     void writeSidebarSelections();
     void saveInstrumentLinks();
+    // The watch-list keys an operation changed, each written whole.
+    struct WatchListChanges
+    {
+        bool instruments = false;
+        bool favorites = false;
+        bool groups = false;
+        bool order = false;
+    };
+    // Writes only the keys changed, in the order `save()` writes them.
+    void save(WatchListChanges changed);
     // One assignment of the table for all symbols, then one write.
     void storeMonitorPreferences(const QString &group, const QStringList &symbols, Period period, bool intraday);
 

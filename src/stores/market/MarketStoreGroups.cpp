@@ -87,24 +87,31 @@ void MarketStore::setMembership(const Instrument &instrument, const QString &gro
     if (index < 0)
         return;
     const QString &symbol = instrument.symbol;
+    // A tick usually changes the group alone; every key written is a durable write of a whole
+    // list, so only what changed is assigned and written.
+    WatchListChanges changed;
+    changed.groups = m_groups[index].symbols.contains(symbol) != included;
     if (included) {
-        adopt(instrument);
-        QSet<QString> favorites = m_favorites;
-        favorites.insert(symbol);
-        setFavorites(favorites);
-        if (!m_favoriteOrder.contains(symbol))
-            setFavoriteOrder(m_favoriteOrder + QStringList{symbol});
-        if (!m_groups[index].symbols.contains(symbol)) {
-            QList<WatchlistGroup> groups = m_groups;
-            groups[index].symbols.append(symbol);
-            setGroups(groups);
+        changed.instruments = adopt(instrument);
+        changed.favorites = !m_favorites.contains(symbol);
+        if (changed.favorites) {
+            QSet<QString> favorites = m_favorites;
+            favorites.insert(symbol);
+            setFavorites(favorites);
         }
-    } else {
+        changed.order = !m_favoriteOrder.contains(symbol);
+        if (changed.order)
+            setFavoriteOrder(m_favoriteOrder + QStringList{symbol});
+    }
+    if (changed.groups) {
         QList<WatchlistGroup> groups = m_groups;
-        groups[index].symbols.removeAll(symbol);
+        if (included)
+            groups[index].symbols.append(symbol);
+        else
+            groups[index].symbols.removeAll(symbol);
         setGroups(groups);
     }
-    save();
+    save(changed);
 }
 
 QStringList MarketStore::groupSymbols(const QString &id) const

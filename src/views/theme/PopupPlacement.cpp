@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Mirrored across the diagonal: left and top, width and height swapped.
+QRect swapped(const QRect &rect)
+{
+    return QRect(rect.top(), rect.left(), rect.height(), rect.width());
+}
+
+} // namespace
+
 QRect popupBeside(const QRect &anchor, const QSize &size, const QRect &room)
 {
     QRect frame(QPoint(anchor.left(), anchor.bottom() + 1), size);
@@ -18,6 +28,11 @@ QRect popupBeside(const QRect &anchor, const QSize &size, const QRect &room)
         }
     }
     return keptInside(frame, room);
+}
+
+QRect popupAside(const QRect &anchor, const QSize &size, const QRect &room)
+{
+    return swapped(popupBeside(swapped(anchor), size.transposed(), swapped(room)));
 }
 
 QRect keptInside(QRect frame, const QRect &room)

@@ -268,6 +268,61 @@ private slots:
         QVERIFY(f.store.favorites().contains("sh600519"));
     }
 
+    // Each key is a durable write of a whole list: a tick writes only the lists it changed.
+    void aTickWritesOnlyWhatItChanged_data()
+    {
+        QTest::addColumn<Instrument>("instrument");
+        QTest::addColumn<bool>("included");
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<QStringList>("signalNames");
+        const QStringList groupOnly{"watchlistGroups"};
+        QTest::newRow("a favourite joins") << Instrument{"nf_AU0", "nf_AU0"} << true << groupOnly
+                                           << QStringList{"groupsChanged"};
+        QTest::newRow("a member leaves") << Instrument{"sh600519", "sh600519"} << false << groupOnly
+                                         << QStringList{"groupsChanged"};
+        QTest::newRow("a member ticked again") << Instrument{"sh600519", "sh600519"} << true << QStringList()
+                                               << QStringList();
+        QTest::newRow("no member unticked") << Instrument{"nf_AU0", "nf_AU0"} << false << QStringList()
+                                            << QStringList();
+        QTest::newRow("a known instrument, no favourite")
+            << Instrument{"nf_RB0", "螺纹钢主力"} << true << QStringList{"favorites", "watchlistGroups", "favoriteOrder"}
+            << QStringList{"favoritesChanged", "favoriteOrderChanged", "groupsChanged"};
+        QTest::newRow("a new instrument") << Instrument{"nf_CU0", "沪铜主力"} << true << watchListKeys
+                                          << QStringList{"instrumentsChanged", "selectedInstrumentChanged",
+                                                         "favoritesChanged", "favoriteOrderChanged", "groupsChanged"};
+    }
+
+    void aTickWritesOnlyWhatItChanged()
+    {
+        QFETCH(Instrument, instrument);
+        QFETCH(bool, included);
+        QFETCH(QStringList, writes);
+        QFETCH(QStringList, signalNames);
+        MarketStoreFixture f;
+        f.watch({"sh600519", "nf_AU0"});
+        f.store.setInstruments(f.store.instruments() + QList<Instrument>{{"nf_RB0", "螺纹钢主力"}});
+        f.store.setGroups({{"G", "g", {"sh600519"}}, {"H", "h", {"nf_AU0"}}});
+        f.store.save();
+        f.reset();
+
+        f.store.setMembership(instrument, "G", included);
+        QCOMPARE(f.writes, writes);
+        SignalCounts expected;
+        for (const QString &name : signalNames)
+            expected.insert(name, 1);
+        QCOMPARE(f.signalCounts(), expected);
+        QCOMPARE(f.store.groupSymbols("G").contains(instrument.symbol), included);
+        // What is stored is the store's whole watch list, written now or before.
+        QCOMPARE(WatchlistGroup::fromJson(f.json("watchlistGroups").array()), f.store.groups());
+        QCOMPARE(f.preferences->texts("favoriteOrder"), f.store.favoriteOrder());
+        const QStringList favorites = f.preferences->texts("favorites").value_or(QStringList());
+        QCOMPARE(QSet<QString>(favorites.cbegin(), favorites.cend()), f.store.favorites());
+        QList<Instrument> instruments;
+        for (const QJsonValue &stored : f.json("instruments").array())
+            instruments.append(Instrument::fromJson(stored.toObject()));
+        QCOMPARE(instruments, f.store.instruments());
+    }
+
     void theSidebarRemembersTheRowOfEachGroup()
     {
         MarketStoreFixture f;

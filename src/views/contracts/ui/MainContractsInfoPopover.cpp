@@ -6,6 +6,7 @@
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/PopupOnScreen.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -38,7 +39,7 @@ void MainContractsInfoPopover::open()
 {
     adjustSize();
     if (m_anchor)
-        move(m_anchor->mapToGlobal(QPoint(m_anchor->width(), 0)));
+        placeAside(*this, QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()));
     show();
 }
 

@@ -18,7 +18,8 @@ public:
 
     // None when the directory has no date.
     QLabel *updatedLabel() const { return m_updated; }
-    // Places the popover to the right of the anchor, top-aligned with it, and shows it.
+    // Places the popover to the right of the anchor, top-aligned with it (left of it when the
+    // screen has no room on the right, and always on the screen), and shows it.
     void open();
 
 signals:

@@ -7,6 +7,7 @@
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainButton.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/ShortcutActionLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
@@ -122,9 +123,14 @@ void GroupSearchPanel::open()
 {
     m_field->clear();
     showMatches();
+    // The height an earlier opening cut to fit the screen is given back first.
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     adjustSize();
-    const QPoint below = m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2, m_anchor->height()));
-    move(below.x() - width() / 2, below.y());
+    // Centred under the switcher, or above it near the bottom of the screen.
+    const QPoint switcher = m_anchor->mapToGlobal(QPoint(0, 0));
+    const QRect span(switcher.x() + m_anchor->width() / 2 - width() / 2, switcher.y(), width(), m_anchor->height());
+    placeBeside(*this, span, size());
     show();
     m_field->setFocus(Qt::PopupFocusReason);
 }

@@ -12,9 +12,10 @@ class QLineEdit;
 class QVBoxLayout;
 class TerminalButton;
 
-// The group switcher's search: a popup below the switcher with a name filter over the tabs;
-// Return or a row switches to a group and closes it. A click outside closes it too. The query
-// stays when it closes and is emptied when it opens again.
+// The group switcher's search: a popup below the switcher (above it near the bottom of the
+// screen) with a name filter over the tabs; Return or a row switches to a group and closes it.
+// A click outside closes it too. The query stays when it closes and is emptied when it opens
+// again.
 class GroupSearchPanel final : public QWidget
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ class GroupSearchPanel final : public QWidget
 public:
     GroupSearchPanel(MarketStore &store, GroupSelection selection, QWidget *anchor);
 
-    // Empties the query, shows the panel below the anchor and focuses the field.
+    // Empties the query, shows the panel beside the anchor on its screen and focuses the field.
     void open();
 
     QLineEdit *field() const { return m_field; }

@@ -7,6 +7,17 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// The window system's frame, where it draws one, takes room too.
+QMargins frameMargins(QWidget &popup)
+{
+    popup.winId();
+    return popup.windowHandle() ? popup.windowHandle()->frameMargins() : QMargins();
+}
+
+} // namespace
+
 QRect screenRoom(const QPoint &point)
 {
     const QScreen *screen = QGuiApplication::screenAt(point);
@@ -15,12 +26,16 @@ QRect screenRoom(const QPoint &point)
 
 void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size)
 {
-    // The window system's frame, where it draws one, takes room too.
-    popup.winId();
-    const QMargins frame = popup.windowHandle() ? popup.windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = frameMargins(popup);
     const QRect placed = popupBeside(anchor, size.grownBy(frame), screenRoom(anchor.center()));
     popup.setFixedSize(placed.size().shrunkBy(frame));
     popup.move(placed.topLeft());
+}
+
+void placeAside(QWidget &popup, const QRect &anchor)
+{
+    const QSize size = popup.size().grownBy(frameMargins(popup));
+    popup.move(popupAside(anchor, size, screenRoom(anchor.center())).topLeft());
 }
 
 void keepOnScreen(QWidget &window, const QRect &room)

@@ -16,5 +16,9 @@ QRect screenRoom(const QPoint &point);
 // above it when the room below is too short, its content `size` high at most.
 void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size);
 
+// Moves the top-level `popup`, at its own size, to the right of `anchor` (global coordinates)
+// and top-aligned with it, or to its left when the room on the right is too narrow.
+void placeAside(QWidget &popup, const QRect &anchor);
+
 // Moves the top-level `window` as little as it can for its frame to lie in `room`.
 void keepOnScreen(QWidget &window, const QRect &room);

@@ -2,6 +2,7 @@
 #include "HandleMouse.h"
 #include "NoCatalog.h"
 #include "QuoteBuilders.h"
+#include "ScreenRoom.h"
 #include "ShownToolTip.h"
 #include "market/theme/Palette.h"
 #include "sources/catalog/SharedCatalogClient.h"
@@ -320,6 +321,45 @@ private slots:
         // The button toggles it.
         QTest::mouseClick(info, Qt::LeftButton);
         QVERIFY(!w.sidebar().showingInfo());
+    }
+
+    void thePopoverOpensOnTheScreenBesideTheButton_data()
+    {
+        QTest::addColumn<bool>("atTheRight");
+        QTest::addColumn<bool>("atTheBottom");
+        QTest::newRow("bottom") << false << true;
+        QTest::newRow("bottom right") << true << true;
+        QTest::newRow("right") << true << false;
+    }
+
+    void thePopoverOpensOnTheScreenBesideTheButton()
+    {
+        QFETCH(bool, atTheRight);
+        QFETCH(bool, atTheBottom);
+        Window w;
+        w.open();
+        // The button against the room's edges, whole on the screen.
+        const QRect room = primaryRoom();
+        TerminalButton *info = w.sidebar().infoButton();
+        const QPoint from = info->mapToGlobal(QPoint(0, 0));
+        const QPoint to(atTheRight ? room.right() - 2 - info->width() : room.left() + 100,
+                        atTheBottom ? room.bottom() - 2 - info->height() : room.top() + 100);
+        w.frame->move(w.frame->pos() + to - from);
+        // The platform may set the frame a border's width off the asked place.
+        QTRY_VERIFY((info->mapToGlobal(QPoint(0, 0)) - to).manhattanLength() <= 4);
+        const QRect anchor(info->mapToGlobal(QPoint(0, 0)), info->size());
+        QVERIFY(room.contains(anchor));
+
+        QTest::mouseClick(info, Qt::LeftButton);
+        MainContractsInfoPopover *popover = w.sidebar().infoPopover();
+        QVERIFY(popover);
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        const QRect frame = popover->frameGeometry();
+        QVERIFY2(room.contains(frame), qPrintable(frameAgainst(*popover, room)));
+        QVERIFY(!frame.intersects(anchor));
+        // Beside the button's right edge when there is room for it.
+        QCOMPARE(frame.left() > anchor.right(), !atTheRight);
+        popover->close();
     }
 
     void aRowShowsItsContractQuoteAndStar()

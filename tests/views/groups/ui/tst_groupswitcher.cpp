@@ -1,4 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "ScreenRoom.h"
 #include "market/theme/Palette.h"
 #include "views/groups/ui/GroupSearchPanel.h"
 #include "views/groups/ui/GroupSwitcher.h"
@@ -288,6 +289,40 @@ private slots:
         QVERIFY(!panel->isVisible());
         QCOMPARE(s.selected(), "E");
         QCOMPARE(s.switcher->searchButton()->toolTip(), "搜索分组 Ctrl+K");
+    }
+
+    void theSearchOpensOnTheScreenBesideTheSwitcher_data()
+    {
+        QTest::addColumn<bool>("atTheRight");
+        QTest::addColumn<bool>("atTheBottom");
+        QTest::newRow("bottom") << false << true;
+        QTest::newRow("bottom right") << true << true;
+        QTest::newRow("right") << true << false;
+    }
+
+    void theSearchOpensOnTheScreenBesideTheSwitcher()
+    {
+        QFETCH(bool, atTheRight);
+        QFETCH(bool, atTheBottom);
+        Switcher s(6, false);
+        s.show(200);
+        // The switcher against the bottom edge, or its right end 100 px past the right edge with
+        // its middle on the screen, where the 300-px panel centred under it would cross the edge.
+        const QRect room = primaryRoom();
+        const QRect switcher(s.switcher->mapToGlobal(QPoint(0, 0)), s.switcher->size());
+        QVERIFY(switcher.width() > 200 && switcher.width() < 500);
+        const QPoint to(atTheRight ? room.right() + 100 - switcher.width() : room.left() + 100,
+                        atTheBottom ? room.bottom() - 2 - switcher.height() : room.top() + 100);
+        s.window.move(s.window.pos() + to - switcher.topLeft());
+        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, 0)), to);
+
+        GroupSearchPanel *panel = s.switcher->searchPanel();
+        s.switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
+        QVERIFY(!panel->frameGeometry().intersects(QRect(to, switcher.size())));
+        QCOMPARE(panel->frameGeometry().top() > to.y(), !atTheBottom);
+        QCOMPARE(panel->rows().size(), 7);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../../menubar/ui/MenuBarFixture.h"
+#include "ScreenRoom.h"
 #include "views/instrument/ui/ProductComparisonButton.h"
 #include "views/instrument/ui/USExtendedButton.h"
 #include "views/menubar/MenuBarQuoteLabel.h"
@@ -12,8 +13,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDebug>
-#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -189,30 +188,26 @@ private slots:
         for (int i = 0; i < 10; ++i)
             symbols << QStringLiteral("sh60000") + QString::number(i);
         f.watch(symbols);
-        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect room = primaryRoom();
         QCursor::setPos(room.left() + 100, room.bottom() - 2);
         MarketMenuBarScene &scene = *s.scene;
         scene.togglePanel();
         QWidget *panel = scene.panel();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
-        const auto onScreen = [&room](const QWidget *window) {
-            return QStringLiteral("%1 in %2")
-                .arg(QDebug::toString(window->frameGeometry()), QDebug::toString(room));
-        };
-        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(onScreen(panel)));
+        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
         const int opened = panel->height();
 
         // Every quote failed: the failure line shows.
         f.store.setFailedSymbols(QSet<QString>(symbols.cbegin(), symbols.cend()));
         QTRY_VERIFY(panel->height() > opened);
-        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(onScreen(panel)));
+        QTRY_VERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
 
         MenuBarSymbolPicker *picker = scene.content()->picker();
         picker->button()->click();
         QWidget *list = picker->choices();
         QVERIFY(list);
         QVERIFY(QTest::qWaitForWindowExposed(list));
-        QTRY_VERIFY2(room.contains(list->frameGeometry()), qPrintable(onScreen(list)));
+        QTRY_VERIFY2(room.contains(list->frameGeometry()), qPrintable(frameAgainst(*list, room)));
         QCOMPARE(list->height(), 360);
         QVERIFY(list->frameGeometry().bottom() < picker->button()->mapToGlobal(QPoint(0, 0)).y());
         scene.togglePanel();

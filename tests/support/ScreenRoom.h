@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+// The primary screen's available area, where popups must stay.
+inline QRect primaryRoom()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Where a window's frame lies against the room, for a failure message.
+inline QString frameAgainst(const QWidget &window, const QRect &room)
+{
+    return QStringLiteral("%1 in %2").arg(QDebug::toString(window.frameGeometry()), QDebug::toString(room));
+}
