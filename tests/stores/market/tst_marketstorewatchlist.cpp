@@ -277,19 +277,21 @@ private slots:
         QTest::addColumn<QStringList>("signalNames");
         const QStringList groupOnly{"watchlistGroups"};
         QTest::newRow("a favourite joins") << Instrument{"nf_AU0", "nf_AU0"} << true << groupOnly
-                                           << QStringList{"groupsChanged"};
+                                           << QStringList{"groupsChanged", "monitorInstrumentsChanged"};
         QTest::newRow("a member leaves") << Instrument{"sh600519", "sh600519"} << false << groupOnly
-                                         << QStringList{"groupsChanged"};
+                                         << QStringList{"groupsChanged", "monitorInstrumentsChanged"};
         QTest::newRow("a member ticked again") << Instrument{"sh600519", "sh600519"} << true << QStringList()
                                                << QStringList();
         QTest::newRow("no member unticked") << Instrument{"nf_AU0", "nf_AU0"} << false << QStringList()
                                             << QStringList();
         QTest::newRow("a known instrument, no favourite")
             << Instrument{"nf_RB0", "螺纹钢主力"} << true << QStringList{"favorites", "watchlistGroups", "favoriteOrder"}
-            << QStringList{"favoritesChanged", "favoriteOrderChanged", "groupsChanged"};
+            << QStringList{"favoritesChanged", "favoriteOrderChanged", "groupsChanged",
+                           "monitorInstrumentsChanged"};
         QTest::newRow("a new instrument") << Instrument{"nf_CU0", "沪铜主力"} << true << watchListKeys
                                           << QStringList{"instrumentsChanged", "selectedInstrumentChanged",
-                                                         "favoritesChanged", "favoriteOrderChanged", "groupsChanged"};
+                                                         "favoritesChanged", "favoriteOrderChanged", "groupsChanged",
+                                                         "monitorInstrumentsChanged"};
     }
 
     void aTickWritesOnlyWhatItChanged()
