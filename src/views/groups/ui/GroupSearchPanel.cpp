@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShortcut>
+#include <algorithm>
 
 namespace {
 
@@ -93,13 +94,12 @@ GroupSearchPanel::GroupSearchPanel(MarketStore &store, GroupSelection selection,
     m_empty->setContentsMargins(20, 20, 20, 20);
     m_listRows->addWidget(m_empty);
     m_listRows->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_list);
-    scroll->setMaximumHeight(listHeight);
-    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_list);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
 
     auto *column = new QVBoxLayout(this);
@@ -107,7 +107,7 @@ GroupSearchPanel::GroupSearchPanel(MarketStore &store, GroupSelection selection,
     column->setSpacing(0);
     column->addWidget(header);
     column->addWidget(new TerminalDivider);
-    column->addWidget(scroll);
+    column->addWidget(m_scroll);
     column->addWidget(new TerminalDivider);
     column->addWidget(footer());
 
@@ -123,6 +123,9 @@ void GroupSearchPanel::open()
 {
     m_field->clear();
     showMatches();
+    // The list is as tall as its rows, up to a limit. Set here: the scroll area keeps the size
+    // hint of its first content, so groups added since would open behind a scroll bar.
+    m_scroll->setFixedHeight(std::min(listHeight, m_list->sizeHint().height()));
     // The height an earlier opening cut to fit the screen is given back first.
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);

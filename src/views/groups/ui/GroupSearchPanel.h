@@ -9,6 +9,7 @@ class MarketStore;
 class PlainButton;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class TerminalButton;
 
@@ -43,6 +44,7 @@ private:
     QLineEdit *m_field;
     TerminalButton *m_close;
     QWidget *m_list;
+    QScrollArea *m_scroll;
     QVBoxLayout *m_listRows;
     QLabel *m_empty;
     QList<PlainButton *> m_rows;

@@ -291,6 +291,40 @@ private slots:
         QCOMPARE(s.switcher->searchButton()->toolTip(), "搜索分组 Ctrl+K");
     }
 
+    void aLaterOpeningGrowsWithTheGroupsAddedSince()
+    {
+        Switcher s(1, false);
+        s.show();
+        GroupSearchPanel *panel = s.switcher->searchPanel();
+        s.switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const int first = panel->height();
+        panel->hide();
+
+        QList<WatchlistGroup> more = s.fixture.store.groups();
+        for (int i = 2; i <= 4; ++i)
+            more.append({QStringLiteral("G%1").arg(i), QStringLiteral("组 %1").arg(i), {}});
+        s.fixture.store.setGroups(more);
+        s.switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QCOMPARE(panel->rows().size(), 5);
+        QVERIFY2(panel->height() > first, qPrintable(QStringLiteral("%1 then %2").arg(first).arg(panel->height())));
+        // Every row shows without scrolling.
+        QCOMPARE(panel->rows().last()->visibleRegion().boundingRect().height(), panel->rows().last()->height());
+        const int grown = panel->height();
+        panel->hide();
+
+        // Past the list's limit the rows scroll.
+        for (int i = 5; i <= 30; ++i)
+            more.append({QStringLiteral("G%1").arg(i), QStringLiteral("组 %1").arg(i), {}});
+        s.fixture.store.setGroups(more);
+        s.switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(panel->height() > grown);
+        QVERIFY(panel->height() < grown + 5 * panel->rows().last()->height());
+        QVERIFY(panel->rows().last()->visibleRegion().isEmpty());
+    }
+
     void theSearchOpensOnTheScreenBesideTheSwitcher_data()
     {
         QTest::addColumn<bool>("atTheRight");
