@@ -37,17 +37,6 @@ inline QImage snapshot(QWidget &widget)
 }
 #endif
 
-// Whether any pixel of `area` is within `tolerance` of `colour`.
-inline bool containsColour(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 1)
-{
-    const QRect within = area & image.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (near(image.pixelColor(x, y), colour, tolerance))
-                return true;
-    return false;
-}
-
 // How many pixels of `area` are within `tolerance` of `colour`.
 inline int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 1)
 {
@@ -57,6 +46,12 @@ inline int pixelsNear(const QImage &image, const QRect &area, const QColor &colo
         for (int x = within.left(); x <= within.right(); ++x)
             count += near(image.pixelColor(x, y), colour, tolerance);
     return count;
+}
+
+// Whether any pixel of `area` is within `tolerance` of `colour`.
+inline bool containsColour(const QImage &image, const QRect &area, const QColor &colour, int tolerance = 1)
+{
+    return pixelsNear(image, area, colour, tolerance) > 0;
 }
 
 // The pixel of `area` with the highest channel sum: the core of a text's strokes. Small text

@@ -108,8 +108,8 @@ QCoro::Task<void> MarketStore::loadChart(CancelToken token)
 
     // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
     const ChartLoading::Request asked{*instrument, m_showIntraday, m_period, m_stockAdjustmentMode};
-    const std::function<std::optional<Quote>()> quoteOf = [this] { return quote(); };
-    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+    const std::function<std::optional<Quote>()> currentQuote = [this] { return quote(); };
+    auto loaded = co_await ChartLoading::load(m_services, asked, currentQuote, m_minuteRepairSchedule, wanted,
                                               scope.token());
     if (!loaded)
         co_return;

@@ -173,8 +173,8 @@ QCoro::Task<void> ComparisonChartStore::load(std::optional<Quote> quote, StockAd
     const Period period = m_period;
     // Named, not made in the await's arguments: g++ 12 destroys such temporaries twice.
     const ChartLoading::Request asked{m_instrument, m_intradayMode, period, adjustmentMode};
-    const std::function<std::optional<Quote>()> quoteOf = [quote] { return quote; };
-    auto loaded = co_await ChartLoading::load(m_services, asked, quoteOf, m_minuteRepairSchedule, wanted,
+    const std::function<std::optional<Quote>()> currentQuote = [quote] { return quote; };
+    auto loaded = co_await ChartLoading::load(m_services, asked, currentQuote, m_minuteRepairSchedule, wanted,
                                               scope.token());
     if (!loaded)
         co_return;

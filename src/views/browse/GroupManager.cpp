@@ -2,6 +2,7 @@
 
 #include "stores/catalog/CatalogSearch.h"
 #include "stores/market/MarketStore.h"
+#include "views/groups/GroupTabs.h"
 
 #include <QSet>
 
@@ -60,7 +61,7 @@ const QString &GroupManager::searchKey(const Instrument &instrument) const
 QString GroupManager::countText() const
 {
     const auto edited = group();
-    return QStringLiteral("%1 个品种").arg(edited ? edited->symbols.size() : 0);
+    return GroupTabs::countText(edited ? edited->symbols.size() : 0);
 }
 
 bool GroupManager::canCreate() const

@@ -1,11 +1,8 @@
 #include "views/menubar/MenuBarIntraday.h"
 
-#include "stores/market/LiveRefreshCadence.h"
 #include "stores/market/MarketStore.h"
 #include "stores/monitor/ComparisonChartStore.h"
-
-#include <chrono>
-#include <cmath>
+#include "views/panel/ComparisonReloadLoop.h"
 
 namespace MenuBarIntraday {
 
@@ -55,10 +52,7 @@ QCoro::Task<void> run(MarketStore &store, ComparisonChartStore &chart, MarketSer
                 token.throwIfCancelled();
             }
             chart.apply(store.quoteOf(symbol));
-            const auto elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(services.steadyClock() - startedSteady);
-            const auto wait = std::chrono::milliseconds(std::llround(LiveRefreshCadence::delay(started, elapsed) * 1000));
-            co_await services.sleep(wait, token);
+            co_await ComparisonReloadLoop::waitForNextPass(services, started, startedSteady, token);
         }
     } catch (const Cancelled &) {
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "market/quotes/Quote.h"
 #include "platform/Cancellation.h"
 #include "stores/market/MarketServices.h"
 #include "stores/market/MonitorChartPreference.h"
@@ -8,7 +7,6 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <optional>
 
 class ComparisonChartStore;
 class MarketStore;

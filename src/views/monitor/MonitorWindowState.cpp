@@ -28,7 +28,6 @@ MonitorWindowState::MonitorWindowState(MarketStore &store, SettingsStore &settin
     connect(&m_filterTimer, &QTimer::timeout, this, &MonitorWindowState::updateOpen);
     if (m_onlyOpen)
         m_filterTimer.start();
-    // The monitored list has no signal of its own.
     connect(&store, &MarketStore::monitorInstrumentsChanged, this, &MonitorWindowState::followMonitoredInstruments);
     connect(&m_periodCommand, &ChartPeriodCommand::requestChanged, this, &MonitorWindowState::followPeriodRequest);
     m_compactNotifier = m_compact.addNotifier([this] { emit compactChanged(); });

@@ -46,8 +46,6 @@ struct RelatedChip
     QString change;
     QColor changeColour;
     QString toolTip;
-
-    bool operator==(const RelatedChip &) const = default;
 };
 
 QList<RelatedChip> relatedChips(const MarketStore &store, const Instrument &instrument);

@@ -5,15 +5,6 @@
 #include "views/contracts/ProductComparisonTexts.h"
 #include "views/theme/LiteralText.h"
 
-namespace {
-
-std::optional<Quote> quoteOf(const MarketStore &store, const std::optional<QString> &symbol)
-{
-    return symbol ? store.quoteOf(*symbol) : std::nullopt;
-}
-
-} // namespace
-
 ProductQuoteModel::ProductQuoteModel(MarketStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store)
 {
     // What the change, the limit-up look and the tooltip are measured against changes without new quotes too.
@@ -60,7 +51,7 @@ QVariant ProductQuoteModel::data(const QModelIndex &index, int role) const
             return instrument.name;
         return role == secondLineRole ? instrument.code() : QVariant();
     case Column::price: {
-        const auto quote = quoteOf(m_store, instrument.symbol);
+        const auto quote = m_store.quoteOf(instrument.symbol);
         switch (role) {
         case Qt::DisplayRole: return m_store.changeText(quote);
         case secondLineRole: return quote ? QVariant(quote->last) : QVariant();
@@ -72,7 +63,7 @@ QVariant ProductQuoteModel::data(const QModelIndex &index, int role) const
         }
     }
     case Column::activity: {
-        const auto quote = quoteOf(m_store, instrument.symbol);
+        const auto quote = m_store.quoteOf(instrument.symbol);
         switch (role) {
         case Qt::DisplayRole: return volume(quote);
         case secondLineRole: return interest(quote);
@@ -85,7 +76,8 @@ QVariant ProductQuoteModel::data(const QModelIndex &index, int role) const
             return {};
         if (!m_content.sourceSymbol)
             return QStringLiteral("—");
-        return ProductComparisonTexts::spread(quoteOf(m_store, instrument.symbol), quoteOf(m_store, m_content.sourceSymbol));
+        return ProductComparisonTexts::spread(m_store.quoteOf(instrument.symbol),
+                                              m_store.quoteOf(*m_content.sourceSymbol));
     default:
         return {};
     }

@@ -144,7 +144,7 @@ void CompactQuoteHeader::showLinks(const QList<Instrument> &links)
                 m_openWindow(QStringLiteral("market"));
         });
         m_scrollRow->insertWidget(at++, button, 0, Qt::AlignVCenter);
-        m_chips.append({linked, button, change});
+        m_chips.append({button, change});
     }
 }
 

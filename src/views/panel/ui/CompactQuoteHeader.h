@@ -36,7 +36,6 @@ public:
 
     struct Chip
     {
-        Instrument linked;
         TerminalButton *button;
         QLabel *change;
     };

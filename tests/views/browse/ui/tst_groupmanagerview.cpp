@@ -1,6 +1,8 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "HoverToolTip.h"
 #include "views/browse/ui/GroupChecklist.h"
 #include "views/browse/ui/GroupManagerView.h"
+#include "views/theme/LiteralText.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalSearchField.h"
@@ -328,6 +330,9 @@ private slots:
         QVERIFY2(count.right() < 190, qPrintable(QString::number(count.right())));
         QVERIFY(labels[0]->geometry().right() < labels[1]->geometry().left());
         QVERIFY(labels[1]->isVisibleTo(m.view.get()));
+        // The whole name shows where the pointer rests on the cut one.
+        const QPoint onName = labels[0]->mapTo(m.view.get(), labels[0]->rect().center());
+        QCOMPARE(hoverToolTip(*m.view, onName), literalToolTip(name));
     }
 
     void aRefusedNameShowsTheErrorUntilASuccessOrAnotherGroup()
