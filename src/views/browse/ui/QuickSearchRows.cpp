@@ -94,6 +94,15 @@ QRect QuickSearchRowDelegate::markFrame(const QRect &row, const QString &name)
     return QRect(QPoint(left, centre - size.height() / 2), size);
 }
 
+QString QuickSearchRowDelegate::shownName(const QRect &row, const CatalogEntry &entry, bool isMain)
+{
+    const int marketWidth = QFontMetrics(TerminalTypography::caption()).horizontalAdvance(entry.market);
+    int room = starFrame(row).left() - spacing - marketWidth - spacing - (row.left() + sidePadding);
+    if (isMain)
+        room -= MainContractBadge::markSize().width() + 6;
+    return QFontMetrics(nameFont()).elidedText(entry.instrument.name, Qt::ElideRight, room);
+}
+
 QSize QuickSearchRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return QSize(0, verticalPadding * 2 + nameHeight() + lineGap + QFontMetrics(codeFont()).height());
@@ -123,7 +132,7 @@ void QuickSearchRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QRect nameLine(left, frame.top() + verticalPadding, nameWidth, nameHeight());
     painter->setFont(nameFont());
     painter->setPen(Qt::white);
-    const QString name = QFontMetrics(nameFont()).elidedText(entry.instrument.name, Qt::ElideRight, nameWidth);
+    const QString name = shownName(frame, entry, model->isMain(row));
     painter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     if (model->isMain(row))
         MainContractBadge::paintMark(*painter, markFrame(frame, name));
@@ -157,7 +166,7 @@ QString QuickSearchRowDelegate::toolTipAt(const QStyleOptionViewItem &option, co
     const int row = index.row();
     if (starFrame(option.rect).contains(pos))
         return model->isFavorite(row) ? QStringLiteral("移出自选") : QStringLiteral("加入自选");
-    if (model->isMain(row) && markFrame(option.rect, model->entry(row).instrument.name).contains(pos))
+    if (model->isMain(row) && markFrame(option.rect, shownName(option.rect, model->entry(row), true)).contains(pos))
         return MainContractBadge::toolTipText();
     return {};
 }

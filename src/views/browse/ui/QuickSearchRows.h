@@ -48,6 +48,8 @@ public:
     // Where a row's star and its main-contract mark lie.
     static QRect starFrame(const QRect &row);
     static QRect markFrame(const QRect &row, const QString &name);
+    // The name as drawn: cut to leave room for the market and, on a main contract, the mark.
+    static QString shownName(const QRect &row, const CatalogEntry &entry, bool isMain);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
