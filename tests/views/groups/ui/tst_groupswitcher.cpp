@@ -50,6 +50,21 @@ struct Switcher
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
+    // Moves the switcher's top left corner to `to` (global) and opens the search there, which
+    // must stay on the screen and off the switcher.
+    void openSearchAt(QPoint to)
+    {
+        const QRect before(switcher->mapToGlobal(QPoint(0, 0)), switcher->size());
+        window.move(window.pos() + to - before.topLeft());
+        QTRY_COMPARE(switcher->mapToGlobal(QPoint(0, 0)), to);
+        GroupSearchPanel *panel = switcher->searchPanel();
+        switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QRect room = primaryRoom();
+        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
+        QVERIFY(!panel->frameGeometry().intersects(QRect(to, before.size())));
+    }
+
     QString selected() const { return fixture.store.sidebarGroupID(); }
     QStringList names() const
     {
@@ -347,14 +362,10 @@ private slots:
         QVERIFY(switcher.width() > 200 && switcher.width() < 500);
         const QPoint to(atTheRight ? room.right() + 100 - switcher.width() : room.left() + 100,
                         atTheBottom ? room.bottom() - 2 - switcher.height() : room.top() + 100);
-        s.window.move(s.window.pos() + to - switcher.topLeft());
-        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, 0)), to);
-
+        s.openSearchAt(to);
+        if (QTest::currentTestFailed())
+            return;
         GroupSearchPanel *panel = s.switcher->searchPanel();
-        s.switcher->searchButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
-        QVERIFY(!panel->frameGeometry().intersects(QRect(to, switcher.size())));
         QCOMPARE(panel->frameGeometry().top() > to.y(), !atTheBottom);
         QCOMPARE(panel->rows().size(), 7);
     }
@@ -376,16 +387,10 @@ private slots:
         s.show(200);
         const QRect room = primaryRoom();
         QCOMPARE(room.size(), QSize(1024, 576));
-        const QRect switcher(s.switcher->mapToGlobal(QPoint(0, 0)), s.switcher->size());
-        const QPoint to(room.left() + 100, room.center().y() - switcher.height() / 2);
-        s.window.move(s.window.pos() + to - switcher.topLeft());
-        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, 0)), to);
-
+        s.openSearchAt({room.left() + 100, room.center().y() - s.switcher->height() / 2});
+        if (QTest::currentTestFailed())
+            return;
         GroupSearchPanel *panel = s.switcher->searchPanel();
-        s.switcher->searchButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
-        QVERIFY(!panel->frameGeometry().intersects(QRect(to, switcher.size())));
         QCOMPARE(panel->rows().size(), groups + 1);
 
         // Scrolled to the end, the last row shows whole under the pointer, above the footer.
