@@ -123,13 +123,18 @@ void GroupSearchPanel::open()
 {
     m_field->clear();
     showMatches();
-    // The list is as tall as its rows, up to a limit. Set here: the scroll area keeps the size
-    // hint of its first content, so groups added since would open behind a scroll bar.
-    m_scroll->setFixedHeight(std::min(listHeight, m_list->sizeHint().height()));
+    // The list is as tall as its rows, up to a limit, and never too short for the notice that
+    // stands for no match. Set here: the scroll area keeps the size hint of its first content,
+    // so groups added since would open behind a scroll bar.
+    const int rows = std::max(m_list->sizeHint().height(), m_empty->sizeHint().height());
+    m_scroll->setFixedHeight(std::min(listHeight, rows));
     // The height an earlier opening cut to fit the screen is given back first.
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     adjustSize();
+    // Cut to fit the screen, the panel takes the height from the list, which scrolls, and keeps
+    // its field and footer whole.
+    m_scroll->setMinimumHeight(0);
     // Centred under the switcher, or above it near the bottom of the screen.
     const QPoint switcher = m_anchor->mapToGlobal(QPoint(0, 0));
     const QRect span(switcher.x() + m_anchor->width() / 2 - width() / 2, switcher.y(), width(), m_anchor->height());

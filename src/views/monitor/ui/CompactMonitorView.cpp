@@ -7,6 +7,7 @@
 #include "views/monitor/ui/CompactMonitorTile.h"
 #include "views/monitor/ui/CompactMonitorToolbar.h"
 #include "views/monitor/ui/CompactTinyControl.h"
+#include "views/monitor/ui/FramelessResizeEdges.h"
 #include "views/monitor/ui/LazyGrid.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
@@ -123,6 +124,10 @@ void CompactMonitorView::showContent()
             layout = [](QSize) { return LazyGrid::Shape{2, CompactMonitorLayout::quoteRowHeight}; };
         }
         m_grid = new LazyGrid(factory, layout, tileDividers);
+        // The scroll bar ends above the panel's bottom-right resize corner, which keeps it.
+        auto *cornerRoom = new QWidget;
+        cornerRoom->setFixedHeight(FramelessResizeEdges::corner);
+        m_grid->addScrollBarWidget(cornerRoom, Qt::AlignBottom);
         m_column->addWidget(m_grid, 1);
     }
     m_grid->setInstruments(instruments);

@@ -1,16 +1,20 @@
 #include "views/monitor/ui/FramelessResizeEdges.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QRegion>
+#include <QScrollBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int thickness = 5;
-constexpr int corner = 12;
+constexpr int corner = FramelessResizeEdges::corner;
 
 Qt::CursorShape cursorFor(Qt::Edges edges)
 {
@@ -90,7 +94,8 @@ FramelessResizeEdges::FramelessResizeEdges(QWidget &window) : m_window(window)
         grip->show();
         m_grips.append({edges, grip});
     }
-    window.installEventFilter(this);
+    // The application's: a scroll bar comes, goes and moves without the window's resizing.
+    qApp->installEventFilter(this);
     place();
 }
 
@@ -110,21 +115,56 @@ QWidget *FramelessResizeEdges::grip(Qt::Edges edges) const
 
 bool FramelessResizeEdges::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_window && event->type() == QEvent::Resize)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::Move && type != QEvent::Show && type != QEvent::Hide)
+        return false;
+    if (watched == &m_window && type == QEvent::Resize) {
+        // Seen before the window's layout runs: the strips take the new edges now, and leave
+        // the scroll bars once those are in their new places.
         place();
+        placeLater();
+    } else if (auto *bar = qobject_cast<QScrollBar *>(watched); bar && bar->window() == &m_window) {
+        placeLater();
+    }
     return false;
 }
 
-// Corners take the ends of the side strips; all stay above the window's content.
+void FramelessResizeEdges::placeLater()
+{
+    if (std::exchange(m_placing, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placing = false;
+            place();
+        },
+        Qt::QueuedConnection);
+}
+
+// Corners take the ends of the side strips; all stay above the window's content but off its
+// scroll bars.
 void FramelessResizeEdges::place()
 {
     const int width = m_window.width();
     const int height = m_window.height();
-    const auto set = [this](Qt::Edges edges, QRect frame) {
-        if (QWidget *strip = grip(edges)) {
-            strip->setGeometry(frame);
-            strip->raise();
-        }
+    QRegion bars;
+    for (const QScrollBar *bar : m_window.findChildren<QScrollBar *>())
+        if (bar->isVisible())
+            bars += QRect(bar->mapTo(&m_window, QPoint(0, 0)), bar->size());
+    const auto set = [this, &bars](Qt::Edges edges, QRect frame) {
+        QWidget *strip = grip(edges);
+        if (!strip)
+            return;
+        strip->setGeometry(frame);
+        strip->raise();
+        const QRegion free = QRegion(frame).subtracted(bars).translated(-frame.topLeft());
+        // An empty mask would be no mask: a strip wholly over a bar goes.
+        strip->setVisible(!free.isEmpty());
+        if (free == QRegion(strip->rect()))
+            strip->clearMask();
+        else
+            strip->setMask(free);
     };
     set(Qt::LeftEdge, {0, 0, thickness, height - corner});
     set(Qt::RightEdge, {width - thickness, 0, thickness, height - corner});

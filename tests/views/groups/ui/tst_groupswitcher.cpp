@@ -50,6 +50,21 @@ struct Switcher
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
+    // Moves the switcher's top left corner to `to` (global) and opens the search there, which
+    // must stay on the screen and off the switcher.
+    void openSearchAt(QPoint to)
+    {
+        const QRect before(switcher->mapToGlobal(QPoint(0, 0)), switcher->size());
+        window.move(window.pos() + to - before.topLeft());
+        QTRY_COMPARE(switcher->mapToGlobal(QPoint(0, 0)), to);
+        GroupSearchPanel *panel = switcher->searchPanel();
+        switcher->searchButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QRect room = primaryRoom();
+        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
+        QVERIFY(!panel->frameGeometry().intersects(QRect(to, before.size())));
+    }
+
     QString selected() const { return fixture.store.sidebarGroupID(); }
     QStringList names() const
     {
@@ -347,18 +362,71 @@ private slots:
         QVERIFY(switcher.width() > 200 && switcher.width() < 500);
         const QPoint to(atTheRight ? room.right() + 100 - switcher.width() : room.left() + 100,
                         atTheBottom ? room.bottom() - 2 - switcher.height() : room.top() + 100);
-        s.window.move(s.window.pos() + to - switcher.topLeft());
-        QTRY_COMPARE(s.switcher->mapToGlobal(QPoint(0, 0)), to);
-
+        s.openSearchAt(to);
+        if (QTest::currentTestFailed())
+            return;
         GroupSearchPanel *panel = s.switcher->searchPanel();
-        s.switcher->searchButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QVERIFY2(room.contains(panel->frameGeometry()), qPrintable(frameAgainst(*panel, room)));
-        QVERIFY(!panel->frameGeometry().intersects(QRect(to, switcher.size())));
         QCOMPARE(panel->frameGeometry().top() > to.y(), !atTheBottom);
         QCOMPARE(panel->rows().size(), 7);
     }
+
+    void theSearchFitsBesideASwitcherInTheMiddleOfTheScreen_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("no groups") << 0;
+        QTest::newRow("6 groups") << 6;
+        QTest::newRow("30 groups") << 30;
+    }
+
+    // Where the whole panel fits neither above nor below the switcher, it is cut to the taller
+    // side; the list must give up the height, not the field or footer.
+    void theSearchFitsBesideASwitcherInTheMiddleOfTheScreen()
+    {
+        QFETCH(int, groups);
+        Switcher s(groups, false);
+        s.show(200);
+        const QRect room = primaryRoom();
+        QCOMPARE(room.size(), QSize(1024, 576));
+        s.openSearchAt({room.left() + 100, room.center().y() - s.switcher->height() / 2});
+        if (QTest::currentTestFailed())
+            return;
+        GroupSearchPanel *panel = s.switcher->searchPanel();
+        QCOMPARE(panel->rows().size(), groups + 1);
+
+        // Scrolled to the end, the last row shows whole under the pointer, above the footer.
+        auto *list = panel->findChild<QScrollArea *>();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        PlainButton *last = panel->rows().last();
+        for (const QPoint at : {QPoint(last->width() / 2, 1), QPoint(last->width() / 2, last->height() - 2)}) {
+            QWidget *under = QApplication::widgetAt(last->mapToGlobal(at));
+            QVERIFY2(under == last || last->isAncestorOf(under),
+                     qPrintable(QStringLiteral("%1 at %2 of the last row")
+                                    .arg(under ? under->metaObject()->className() : "nothing")
+                                    .arg(at.y())));
+        }
+
+        // No match: the notice whole, without a scroll bar.
+        panel->field()->setText(QStringLiteral("zz"));
+        // The list's layout and its bar settle over a few posted events.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        QLabel *notice = panel->emptyNotice();
+        QVERIFY(notice->isVisible());
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QCOMPARE(notice->height(), notice->sizeHint().height());
+        QCOMPARE(notice->visibleRegion().boundingRect(), notice->rect());
+    }
 };
 
-QTEST_MAIN(TestGroupSwitcher)
+// On the usable area of a 1024×600 screen under a desktop panel, where a popup may fit
+// neither above nor below its button.
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screens/short.json");
+    QApplication app(argc, argv);
+    TestGroupSwitcher test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_groupswitcher.moc"

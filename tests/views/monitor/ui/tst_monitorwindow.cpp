@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -103,6 +106,37 @@ bool closingQuits(QWidget &window)
     QApplication::exec();
     *running = false;
     return quit.seen;
+}
+
+// Presses what lies under `at` (window coordinates), drags it by `by` and lets go, as the
+// pointer would; the widget pressed, if any.
+QWidget *dragAt(QWidget &window, QPoint at, QPoint by)
+{
+    QWidget *under = QApplication::widgetAt(window.mapToGlobal(at));
+    if (!under)
+        return nullptr;
+    const QPoint press = under->mapFrom(&window, at);
+    QTest::mousePress(under, Qt::LeftButton, {}, press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(press + by), QPointF(under->mapToGlobal(press + by)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(under, &move);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, press + by);
+    return under;
+}
+
+// Where the bar's arrow that scrolls down is drawn.
+QRect downArrow(const QScrollBar &bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar);
 }
 
 } // namespace
@@ -252,15 +286,9 @@ private slots:
         QTRY_COMPARE(window->geometry(), frame);
         const QPoint at((edges & Qt::LeftEdge) ? 1 : (edges & Qt::RightEdge) ? frame.width() - 2 : frame.width() / 2,
                         (edges & Qt::BottomEdge) ? frame.height() - 2 : frame.height() / 2);
-        QWidget *grip = QApplication::widgetAt(window->mapToGlobal(at));
+        QWidget *grip = dragAt(*window, at, drag);
         QVERIFY(grip);
         QCOMPARE(grip->cursor().shape(), cursor);
-        const QPoint press = grip->mapFrom(window, at);
-        QTest::mousePress(grip, Qt::LeftButton, {}, press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(press + drag), QPointF(grip->mapToGlobal(press + drag)),
-                         Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(grip, &move);
-        QTest::mouseRelease(grip, Qt::LeftButton, {}, press + drag);
         QTRY_COMPARE(window->size(), size);
         // The sides not dragged stay.
         QCOMPARE(window->geometry().top(), frame.top());
@@ -273,6 +301,42 @@ private slots:
         const QPoint topLeft = window->geometry().topLeft();
         m.f.watch({"sh600000", "sh600001", "sh600002"});
         QTRY_COMPARE(window->geometry(), QRect(topLeft, QSize(size.width(), size.width() + 30)));
+    }
+
+    // Once the grid scrolls, its bar takes its clicks; the edges still resize the panel where
+    // no bar lies under them.
+    void theCompactGridScrollsByItsBarBesideTheEdges()
+    {
+        Monitor m(8);
+        QVERIFY(m.open());
+        QVERIFY(m.setCompact(true));
+        QWidget *window = m.window();
+        QTRY_COMPARE(window->size(), QSize(320, 510));
+        QScrollBar *bar = m.view()->compactView()->grid()->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->mapTo(window, QPoint(bar->width(), 0)).x(), window->width());
+
+        // The arrow's outer corner and the bar's outer column are the bar's, and a click on the
+        // arrow scrolls.
+        const QRect arrow = downArrow(*bar);
+        QVERIFY(!arrow.isEmpty());
+        for (const QPoint at : {arrow.bottomRight() - QPoint(1, 1), QPoint(bar->width() - 1, bar->height() / 2)})
+            QTRY_COMPARE(QApplication::widgetAt(bar->mapToGlobal(at)), bar);
+        const QPoint click = bar->mapTo(window, arrow.bottomRight() - QPoint(1, 1));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(dragAt(*window, click, {}));
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(window->size(), QSize(320, 510));
+
+        // The bottom-right corner and the right edge beside the toolbar still resize.
+        QWidget *corner = dragAt(*window, QPoint(window->width() - 2, window->height() - 2), QPoint(40, 30));
+        QVERIFY(corner);
+        QCOMPARE(corner->cursor().shape(), Qt::SizeFDiagCursor);
+        QTRY_COMPARE(window->size(), QSize(360, 540));
+        QWidget *right = dragAt(*window, QPoint(window->width() - 2, 15), QPoint(20, 0));
+        QVERIFY(right);
+        QCOMPARE(right->cursor().shape(), Qt::SizeHorCursor);
+        QTRY_COMPARE(window->size(), QSize(380, 540));
     }
 
     void theMonitorCountsForQuittingInBothModes_data()
