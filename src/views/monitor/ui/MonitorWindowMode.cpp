@@ -6,13 +6,12 @@
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/PointText.h"
 #include "views/monitor/ui/FramelessResizeEdges.h"
+#include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
 #include "views/theme/ui/WindowRecreation.h"
+#include "views/window/ui/WindowOnScreen.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QLayout>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -94,6 +93,7 @@ void MonitorWindowMode::apply()
             enterCompact();
             resizeCompact(false);
         } else {
+            m_titledFrame = windowFrame(m_window);
             setMinimum(false);
             TerminalWindowAppearance(true).apply(m_window);
             m_fullFrame = fullFrameNow();
@@ -135,6 +135,7 @@ void MonitorWindowMode::enterCompact()
         m_fullFrame = m_window.geometry();
     else
         m_fullFrame = m_window.normalGeometry();
+    m_titledFrame = windowFrame(m_window);
     TerminalWindowAppearance(false).apply(m_window);
     setMinimum(true);
     setFlags(true);
@@ -147,7 +148,7 @@ void MonitorWindowMode::leaveCompact()
     setFlags(false);
     TerminalWindowAppearance(true).apply(m_window);
     setMinimum(false);
-    m_window.setGeometry(MonitorWindowFrames::restoredFull(bounds(), m_fullFrame));
+    m_window.setGeometry(MonitorWindowFrames::restoredFull(bounds(false), m_fullFrame));
 }
 
 void MonitorWindowMode::setMinimum(bool compact)
@@ -155,9 +156,7 @@ void MonitorWindowMode::setMinimum(bool compact)
     const QSize minimum = compact
         ? QSize(CompactMonitorLayout::minimumWidth, CompactMonitorLayout::minimumHeightFor(m_state.showsCharts()))
         : fullMinimum;
-    m_content.setMinimumSize(minimum);
-    if (QLayout *layout = m_window.layout())
-        layout->activate();
+    WindowOnScreen::setContentMinimum(m_window, m_content, minimum, bounds(compact));
 }
 
 void MonitorWindowMode::resizeCompact(bool keepTop)
@@ -168,18 +167,14 @@ void MonitorWindowMode::resizeCompact(bool keepTop)
     const std::optional<QString> saved = m_settings.text(originKey);
     const std::optional<QPoint> origin =
         saved ? std::optional(MonitorWindowFrames::screenPoint(PointText::parse(*saved))) : std::nullopt;
-    m_window.setGeometry(MonitorWindowFrames::compact(bounds(), m_appliedCount, *m_appliedCharts,
+    m_window.setGeometry(MonitorWindowFrames::compact(bounds(true), m_appliedCount, *m_appliedCharts,
                                                       keepTop ? std::optional(m_window.geometry()) : std::nullopt,
                                                       origin));
 }
 
-QRect MonitorWindowMode::bounds() const
+QRect MonitorWindowMode::bounds(bool compact) const
 {
-    if (const QScreen *screen = m_window.screen())
-        return screen->availableGeometry();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        return screen->availableGeometry();
-    return m_window.geometry();
+    return WindowOnScreen::room(m_window, compact ? QMargins() : m_titledFrame);
 }
 
 QRect MonitorWindowMode::fullFrameNow() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -45,7 +46,8 @@ private:
     void leaveCompact();
     void setMinimum(bool compact);
     void resizeCompact(bool keepTop);
-    QRect bounds() const;
+    // Where the window's geometry can lie in the mode: the compact panel has no frame.
+    QRect bounds(bool compact) const;
     // The frame of a full window as it would be restored: a maximised or full-screen one's
     // normal frame.
     QRect fullFrameNow() const;
@@ -60,6 +62,9 @@ private:
     std::optional<bool> m_appliedCharts;
     int m_appliedCount = -1;
     std::optional<QRect> m_fullFrame;
+    // The window system's frame around the full window, taken while it shows one: just after
+    // the window is made anew for other flags, it is not known yet.
+    QMargins m_titledFrame;
     // Going compact waits for the window to leave full screen.
     bool m_leavingFullScreen = false;
     bool m_closing = false;

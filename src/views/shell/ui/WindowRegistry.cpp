@@ -1,5 +1,7 @@
 #include "views/shell/ui/WindowRegistry.h"
 
+#include "views/window/ui/WindowOnScreen.h"
+
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ QWidget *WindowRegistry::open(const QString &id)
         m_windows.insert(id, window);
         emit created(id, window);
         window->show();
-        applyDefaultSize(window, found->first);
+        applySizes(window, found->first);
     }
     window->show();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -55,19 +57,20 @@ QWidget *WindowRegistry::make(const WindowScene &scene, const Factory &content)
     QWidget *body = content();
     body->setParent(window);
     layout->addWidget(body);
-    if (scene.contentMinimum)
-        body->setMinimumSize(*scene.contentMinimum);
     if (scene.fixedSize)
         layout->setSizeConstraint(QLayout::SetFixedSize);
     return window;
 }
 
-// The default size is the content's, a menu bar in the window coming on top of it; measured
-// once the window is laid out.
-void WindowRegistry::applyDefaultSize(QWidget *window, const WindowScene &scene)
+// The sizes are the content's, a menu bar in the window coming on top of them; measured once
+// the window is laid out. On a small screen they give way to it.
+void WindowRegistry::applySizes(QWidget *window, const WindowScene &scene)
 {
-    if (scene.fixedSize || !scene.defaultSize)
-        return;
-    const QWidget *content = window->layout()->itemAt(0)->widget();
-    window->resize(window->size() + (*scene.defaultSize - content->size()));
+    QWidget *content = window->layout()->itemAt(0)->widget();
+    if (scene.contentMinimum)
+        WindowOnScreen::setContentMinimum(*window, *content, *scene.contentMinimum, WindowOnScreen::room(*window));
+    const QSize size = scene.fixedSize || !scene.defaultSize
+        ? window->size()
+        : window->size() + (*scene.defaultSize - content->size());
+    WindowOnScreen::resizeWithin(*window, size);
 }

@@ -36,7 +36,7 @@ signals:
 
 private:
     QWidget *make(const WindowScene &scene, const Factory &content);
-    static void applyDefaultSize(QWidget *window, const WindowScene &scene);
+    static void applySizes(QWidget *window, const WindowScene &scene);
 
     QHash<QString, std::pair<WindowScene, Factory>> m_scenes;
     QHash<QString, QPointer<QWidget>> m_windows;

@@ -7,16 +7,11 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace {
-
-// The window system's frame, where it draws one, takes room too.
-QMargins frameMargins(QWidget &popup)
+QMargins windowFrame(QWidget &window)
 {
-    popup.winId();
-    return popup.windowHandle() ? popup.windowHandle()->frameMargins() : QMargins();
+    window.winId();
+    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
 }
-
-} // namespace
 
 QRect screenRoom(const QPoint &point)
 {
@@ -26,7 +21,7 @@ QRect screenRoom(const QPoint &point)
 
 void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size)
 {
-    const QMargins frame = frameMargins(popup);
+    const QMargins frame = windowFrame(popup);
     const QRect placed = popupBeside(anchor, size.grownBy(frame), screenRoom(anchor.center()));
     popup.setFixedSize(placed.size().shrunkBy(frame));
     popup.move(placed.topLeft());
@@ -34,7 +29,7 @@ void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size)
 
 void placeAside(QWidget &popup, const QRect &anchor)
 {
-    const QSize size = popup.size().grownBy(frameMargins(popup));
+    const QSize size = popup.size().grownBy(windowFrame(popup));
     popup.move(popupAside(anchor, size, screenRoom(anchor.center())).topLeft());
 }
 

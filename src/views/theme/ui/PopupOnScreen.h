@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -7,6 +8,9 @@
 class QWidget;
 
 // Top-level popups kept on the screen, their window frame included.
+
+// The frame the window system draws around the top-level `window`, where it draws one.
+QMargins windowFrame(QWidget &window);
 
 // The available area of the screen at `point` (without the desktop's panels); empty when no
 // screen holds the point.

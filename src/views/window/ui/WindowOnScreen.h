@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Windows within the available area of their screen (without the desktop's panels), the frame
+// the window system draws included: none opens larger than that area, outside it, or with a
+// least size that does not fit in it.
+namespace WindowOnScreen {
+
+// Where the top-level `window`'s geometry can lie: its screen's available area less `frame`,
+// by default the frame it has now; the primary screen's without a screen, its own geometry
+// without any screen.
+QRect room(QWidget &window);
+QRect room(QWidget &window, const QMargins &frame);
+
+// Sets `minimum` on `content`, the widget that fills `window`, cut so that the window, with what
+// it holds around the content (a menu bar), still fits `room`.
+void setContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, const QRect &room);
+
+// Resizes `window` to `size`, at most its room, and moves it inside.
+void resizeWithin(QWidget &window, const QSize &size);
+
+} // namespace WindowOnScreen
