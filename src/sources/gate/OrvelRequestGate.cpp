@@ -17,6 +17,8 @@ namespace {
 
 // Waits beyond this are shown as they are but never push a date past what QDateTime holds.
 constexpr double maximumWait = 1e9;
+// An address whose wait ended this long ago without being asked again starts over.
+constexpr double staleAfter = 300;
 
 QDateTime after(const QDateTime &now, double seconds)
 {
@@ -93,13 +95,16 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
 
     QDateTime now = m_clock();
     for (auto it = m_retryDates.begin(); it != m_retryDates.end();) {
-        if (after(it.value(), 300) < now) {
+        if (after(it.value(), staleAfter) < now) {
             m_backoffs.remove(it.key());
             it = m_retryDates.erase(it);
         } else {
             ++it;
         }
     }
+    // One instrument's previous days or adjustment may never be asked for again: its problem
+    // must not warn for the rest of the run. A path still asked and failing has a fresh date.
+    std::erase_if(m_problems, [&](const auto &entry) { return after(entry.second.retry, staleAfter) < now; });
     m_hostRetryDates.removeIf([&](const auto &entry) { return !(entry.value() > now); });
 
     QDateTime retryAt = m_retryDates.value(address);

@@ -24,7 +24,7 @@ class HttpSession;
 // request, a failing address backs off (2, 4 … 60 s or what the service asks), a long
 // refusal pauses the whole host, and every failure is kept per host and path for the
 // connection-health line until the same host and path succeeds again (for quote lists,
-// until any quote list of the host succeeds).
+// until any quote list of the host succeeds) or, not asked again, 300 s after its retry date.
 class OrvelRequestGate : public QObject
 {
     Q_OBJECT

@@ -96,12 +96,6 @@ QString GroupManager::deleteTitle() const
     return QStringLiteral("删除分组“%1”？").arg(edited ? edited->name : QString());
 }
 
-void GroupManager::deleteGroup()
-{
-    if (const auto edited = group())
-        m_store.deleteGroup(edited->id);
-}
-
 bool GroupManager::canMonitor() const
 {
     const auto edited = group();

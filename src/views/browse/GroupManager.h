@@ -39,7 +39,6 @@ public:
     void create();
     void rename();
     QString deleteTitle() const;
-    void deleteGroup();
     // "整组看盘" needs members.
     bool canMonitor() const;
     // Makes the edited group the monitor's and opens the monitor.

@@ -188,6 +188,39 @@ private slots:
         QCOMPARE(gate->health().details, QString("127.0.0.1/other：Orvel行情服务暂不可用（500），自动重试"));
     }
 
+    // One stock's previous days failed once and are never asked again, while quote lists and
+    // candles flow: the warning ages out. A path still asked and failing keeps warning.
+    void aProblemNotAskedAgainAgesOut_data()
+    {
+        QTest::addColumn<bool>("anotherStillFails");
+        QTest::newRow("alone") << false;
+        QTest::newRow("beside a path still failing") << true;
+    }
+
+    void aProblemNotAskedAgainAgesOut()
+    {
+        QFETCH(bool, anotherStillFails);
+        const QString days = "/realstock/company/sh600519/hisdata/klc_cm.js";
+        service->route(days, {404, "x", {}, 0});
+        service->route("/list=sh600519", {200, "ok", {}, 0});
+        service->route("/kline", {200, "ok", {}, 0});
+        service->route("/failing", {500, "x", {}, 0});
+        QCOMPARE(failure(fetch(days)).issue, OrvelConnectionIssue::service);
+        QVERIFY(gate->health().details.contains(days));
+        // Ten minutes, every 5 s.
+        for (int tick = 0; tick < 120; ++tick) {
+            advance(5);
+            QVERIFY(fetch("/list=sh600519").value);
+            QVERIFY(fetch("/kline?symbol=sh600519").value);
+            if (anotherStillFails)
+                fetch("/failing");
+        }
+        if (anotherStillFails)
+            QCOMPARE(gate->health().details, QString("127.0.0.1/failing：Orvel行情服务暂不可用（500），自动重试"));
+        else
+            QCOMPARE(gate->health(), OrvelConnectionHealth());
+    }
+
     void aLongSilenceStartsTheBackoffOver()
     {
         service->route("/a", {500, "x", {}, 0});

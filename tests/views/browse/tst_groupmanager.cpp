@@ -96,15 +96,14 @@ private slots:
         fixture.store.setEditingGroupID(fixture.store.groups()[1].id);
         QCOMPARE(manager.deleteTitle(), QStringLiteral("删除分组“B组”？"));
         QCOMPARE(GroupManager::deleteMessage(), QStringLiteral("组内品种仍保留在全部自选中。"));
-        manager.deleteGroup();
+        fixture.store.deleteGroup(manager.group()->id);
         QCOMPARE(namesOf(fixture.store.groups()), (QStringList{"A组", "C组"}));
         QCOMPARE(manager.group()->name, QStringLiteral("A组"));
-        manager.deleteGroup();
-        manager.deleteGroup();
+        fixture.store.deleteGroup(manager.group()->id);
+        fixture.store.deleteGroup(manager.group()->id);
         QVERIFY(fixture.store.groups().isEmpty());
         QCOMPARE(manager.group(), std::nullopt);
         QCOMPARE(manager.deleteTitle(), QStringLiteral("删除分组“”？"));
-        manager.deleteGroup();
     }
 
     void theChecklistSearchesTheFavoritesButTheCountIsTheGroups()

@@ -381,7 +381,8 @@ void GroupManagerView::showFields()
 
 void GroupManagerView::confirmDelete()
 {
-    if (m_alert)
+    const auto edited = m_manager.group();
+    if (m_alert || !edited)
         return;
     m_alert = new QMessageBox(this);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -393,7 +394,9 @@ void GroupManagerView::confirmDelete()
     QPushButton *remove = m_alert->addButton(QStringLiteral("删除分组"), QMessageBox::DestructiveRole);
     m_alert->setEscapeButton(cancel);
     m_alert->setDefaultButton(cancel);
-    connect(remove, &QAbstractButton::clicked, this, [this] { m_manager.deleteGroup(); });
+    // The group the alert names: while it is open, another window may have the manager edit
+    // another group.
+    connect(remove, &QAbstractButton::clicked, this, [this, id = edited->id] { m_store.deleteGroup(id); });
     m_alert->open();
 }
 

@@ -8,7 +8,6 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
 #include "views/theme/ui/PlainLabel.h"
-#include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalInput.h"
@@ -23,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int sheetWidth = 540;
 
 // The colour and stroke of line i, as the chart draws it.
 class LineSample : public QWidget
@@ -74,10 +75,13 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     setWindowModality(Qt::WindowModal);
     setPalette(terminalPalette());
     setUpDarkSheet(*this);
-    setFixedWidth(540);
 
+    // 540 wide, as tall as the content at that width: a fixed width of the sheet itself would
+    // give way to the layout's own size.
     QVBoxLayout *stack = sheetColumn(*this);
     stack->setSizeConstraint(QLayout::SetFixedSize);
+    const QMargins margins = stack->contentsMargins();
+    stack->addStrut(sheetWidth - margins.left() - margins.right());
 
     auto *header = new QHBoxLayout;
     header->addWidget(plainLabel(QStringLiteral("主图指标"), TerminalTypography::title(), Qt::white));
@@ -141,17 +145,14 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_cancel = new TerminalActionButton(QStringLiteral("取消"));
+    m_cancel = new TerminalActionButton(QStringLiteral("取消"), std::nullopt, QStringLiteral("Esc"));
     m_cancel->setToolTip(QStringLiteral("取消修改 · Esc"));
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
-    buttons->addWidget(new ShortcutHint(QStringLiteral("Esc")));
-    buttons->addSpacing(8);
-    m_apply = new TerminalActionButton(QStringLiteral("应用"), true);
+    m_apply = new TerminalActionButton(QStringLiteral("应用"), std::nullopt, QStringLiteral("↩"), true);
     m_apply->setToolTip(QStringLiteral("应用主图指标 · ↩"));
     connect(m_apply, &QAbstractButton::clicked, this, &MASettingsView::apply);
     buttons->addWidget(m_apply);
-    buttons->addWidget(new ShortcutHint(QStringLiteral("↩")));
     stack->addLayout(buttons);
 
     refresh();

@@ -3,33 +3,48 @@
 #include "market/theme/Palette.h"
 #include "views/contracts/ui/ProductQuoteModel.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/TextFit.h"
 #include "views/theme/ui/QuoteSummary.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
 
 constexpr int padding = 6;
 constexpr int lineGap = 4;
+// A figure too wide for its cell shrinks to this, and only then is cut with "…": clipped, a
+// right-aligned "-12654.75" would read "12654.75".
+constexpr double smallestFigureScale = 0.8;
+
+// `text` in one line of `box`, vertically centred, shrunk to fit down to `smallestScale`.
+void paintFitted(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const QFont &font,
+                 const QString &text, double smallestScale)
+{
+    const QFontMetricsF metrics(font);
+    const auto [shown, scale] = fitText(text, metrics, box.width(), smallestScale);
+    const double width = metrics.horizontalAdvance(shown) * scale;
+    const double left = alignment & Qt::AlignRight ? box.right() - width : box.left();
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) * scale / 2;
+    drawScaledText(painter, font, QPointF(left, baseline), scale, shown);
+}
 
 // Two lines centred as a pair in `cell`, the upper in white.
-void paintLines(QPainter &painter, const QRect &cell, Qt::Alignment alignment, const QFont &upperFont,
-                const QString &upper, const QFont &lowerFont, const QColor &lowerColour, const QString &lower)
+void paintLines(QPainter &painter, const QRect &cell, Qt::Alignment alignment, double smallestScale,
+                const QFont &upperFont, const QString &upper, const QFont &lowerFont, const QColor &lowerColour,
+                const QString &lower)
 {
     const int upperHeight = QFontMetrics(upperFont).height();
     const int lowerHeight = QFontMetrics(lowerFont).height();
     const QRect box = cell.adjusted(padding, 0, -padding, 0);
     const int top = cell.center().y() - (upperHeight + lineGap + lowerHeight) / 2;
-    const int flags = int(alignment | Qt::AlignVCenter | Qt::TextSingleLine);
-    painter.setFont(upperFont);
     painter.setPen(Qt::white);
-    const QRect upperBox(box.left(), top, box.width(), upperHeight);
-    painter.drawText(upperBox, flags, painter.fontMetrics().elidedText(upper, Qt::ElideRight, box.width()));
-    painter.setFont(lowerFont);
+    paintFitted(painter, QRectF(box.left(), top, box.width(), upperHeight), alignment, upperFont, upper,
+                smallestScale);
     painter.setPen(lowerColour);
-    const QRect lowerBox(box.left(), top + upperHeight + lineGap, box.width(), lowerHeight);
-    painter.drawText(lowerBox, flags, painter.fontMetrics().elidedText(lower, Qt::ElideRight, box.width()));
+    paintFitted(painter, QRectF(box.left(), top + upperHeight + lineGap, box.width(), lowerHeight), alignment,
+                lowerFont, lower, smallestScale);
 }
 
 } // namespace
@@ -56,7 +71,8 @@ void ProductQuoteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     switch (index.column()) {
     case ProductQuoteModel::name:
-        paintLines(*painter, cell, Qt::AlignLeft, TerminalTypography::system(11, QFont::DemiBold),
+        // Names are cut at full size.
+        paintLines(*painter, cell, Qt::AlignLeft, 1.0, TerminalTypography::system(11, QFont::DemiBold),
                    index.data().toString(), TerminalTypography::monospaced(10), Palette::muted(),
                    index.data(ProductQuoteModel::secondLineRole).toString());
         break;
@@ -78,15 +94,14 @@ void ProductQuoteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     }
     case ProductQuoteModel::activity:
-        paintLines(*painter, cell, Qt::AlignRight, TerminalTypography::monospaced(11), index.data().toString(),
-                   TerminalTypography::monospaced(11), Palette::muted(),
+        paintLines(*painter, cell, Qt::AlignRight, smallestFigureScale, TerminalTypography::monospaced(11),
+                   index.data().toString(), TerminalTypography::monospaced(11), Palette::muted(),
                    index.data(ProductQuoteModel::secondLineRole).toString());
         break;
     case ProductQuoteModel::spread:
-        painter->setFont(TerminalTypography::monospaced(11));
         painter->setPen(Qt::white);
-        painter->drawText(cell.adjusted(padding, 0, -padding, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                          index.data().toString());
+        paintFitted(*painter, QRectF(cell.adjusted(padding, 0, -padding, 0)), Qt::AlignRight,
+                    TerminalTypography::monospaced(11), index.data().toString(), smallestFigureScale);
         break;
     default:
         break;

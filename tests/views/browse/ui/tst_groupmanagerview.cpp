@@ -409,6 +409,25 @@ private slots:
         QCOMPARE(m.view->placeholder()->text(), QStringLiteral("新建分组，再选择要一起观看的自选品种"));
     }
 
+    // While the alert asks about A, the sidebar has the manager edit B: confirming deletes A,
+    // the group the user read, and B stays.
+    void theAlertDeletesTheGroupItNames()
+    {
+        Manager m;
+        m.view->deleteButton()->click();
+        QMessageBox *alert = m.view->deleteAlert();
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        m.fixture.store.setEditingGroupID(m.b);
+        settle();
+        QCOMPARE(m.view->renameField()->text(), QStringLiteral("B组"));
+        QCOMPARE(alert->text(), QStringLiteral("删除分组“A组”？"));
+        alertButton(alert, QStringLiteral("删除分组"))->click();
+        settle();
+        QCOMPARE(rowTexts(*m.view), QStringList{"B组 0"});
+        QCOMPARE(m.fixture.store.groups().first().id, m.b);
+        QVERIFY(m.fixture.store.favorites().contains("sh600519"));
+    }
+
     void theMonitorOpensOnTheGroupByButtonOrKeys()
     {
         Manager m;

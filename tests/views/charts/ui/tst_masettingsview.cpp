@@ -6,6 +6,7 @@
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalSegments.h"
+#include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
 
 #include <QCheckBox>
@@ -171,6 +172,62 @@ private slots:
                      qPrintable(QStringLiteral("sample %1: %2").arg(i).arg(thickness(1))));
             QVERIFY(qAbs(thickness(5) - (dashed ? 0 : 1.5)) < 0.05);
         }
+    }
+
+    // 540 wide with room for every row: the EMA column's units stand inside the margin and the
+    // invalid-state rule keeps to one line.
+    void theSheetIs540WideAndItsRowsFit()
+    {
+        MarketStoreFixture s;
+        MASettingsView sheet(s.store);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.width(), 540);
+        int units = 0;
+        for (QLabel *label : sheet.emaEditor()->findChildren<QLabel *>()) {
+            if (label->text() != QStringLiteral("根"))
+                continue;
+            ++units;
+            const QRect shown(label->mapTo(&sheet, QPoint()), label->size());
+            QVERIFY2(shown.right() < sheet.width() - 20, qPrintable(QString::number(shown.right())));
+            QVERIFY(label->width() >= label->sizeHint().width());
+        }
+        QCOMPARE(units, 4);
+
+        // Line 2 repeats line 1's period.
+        sheet.maFields()[1]->selectAll();
+        QTest::keyClicks(sheet.maFields()[1], QStringLiteral("5"));
+        QVERIFY(!sheet.applyButton()->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return sheet.footer()->height() < 2 * sheet.footer()->fontMetrics().lineSpacing(); }));
+        QCOMPARE(sheet.width(), 540);
+    }
+
+    // The key caps sit inside their buttons, and a disabled Apply fades with its "↩".
+    void theKeyCapsFadeWithTheirButtons()
+    {
+        MarketStoreFixture s;
+        MASettingsView sheet(s.store);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const auto capFrame = [&](const QString &keys) {
+            for (const ShortcutHint *cap : sheet.findChildren<ShortcutHint *>())
+                if (cap->keys() == keys)
+                    return QRect(cap->mapTo(&sheet, QPoint()), cap->size());
+            return QRect();
+        };
+        const QRect apply = capFrame(QStringLiteral("↩"));
+        const QRect cancel = capFrame(QStringLiteral("Esc"));
+        QVERIFY(sheet.applyButton()->geometry().contains(apply));
+        QVERIFY(sheet.cancelButton()->geometry().contains(cancel));
+
+        const auto brightness = [](const QColor &colour) { return colour.red() + colour.green() + colour.blue(); };
+        const int bright = brightness(brightest(snapshot(sheet), apply));
+        // Line 2 repeats line 1's period.
+        sheet.maFields()[1]->selectAll();
+        QTest::keyClicks(sheet.maFields()[1], QStringLiteral("5"));
+        QVERIFY(!sheet.applyButton()->isEnabled());
+        const int faded = brightness(brightest(snapshot(sheet), apply));
+        QVERIFY2(faded * 10 < bright * 7, qPrintable(QStringLiteral("%1 → %2").arg(bright).arg(faded)));
     }
 
     void resetThenCancelWritesNothing()

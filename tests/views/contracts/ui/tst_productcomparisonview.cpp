@@ -349,6 +349,73 @@ private slots:
         QCOMPARE(pixelsNear(image, lower, limitUpRed(), 8) > 20, limitUp);
     }
 
+    // At the column's least width a five-digit spread still shows its sign: the first mark
+    // drawn in the cell is the "-" or "+", not a digit cut in half.
+    void aWideSpreadKeepsItsSign_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<QString>("spread");
+        QTest::newRow("negative") << 0 << 77345.25 << "-12654.75";
+        QTest::newRow("positive") << 2 << 102355.5 << "+12355.50";
+    }
+
+    void aWideSpreadKeepsItsSign()
+    {
+        QFETCH(int, row);
+        QFETCH(double, last);
+        QFETCH(QString, spread);
+        Window w;
+        ProductComparisonView &view = w.open(rebar);
+        const Quote source = quoteAt(rebar.symbol, QStringLiteral("2025-06-02 10:00:00"), 90000);
+        const Quote quote = quoteAt(w.model().content().rows[row].instrument.symbol,
+                                    QStringLiteral("2025-06-02 10:00:00"), last);
+        w.store().setQuotes({{source.symbol, source}, {quote.symbol, quote}});
+        QCOMPARE(w.cell(row, ProductQuoteModel::spread), spread);
+        view.table()->horizontalHeader()->resizeSection(ProductQuoteModel::spread, 20);
+        QCOMPARE(view.table()->horizontalHeader()->sectionSize(ProductQuoteModel::spread), 65);
+
+        const QRect cell = view.table()->visualRect(w.model().index(row, ProductQuoteModel::spread));
+        const QImage image = view.table()->viewport()->grab().toImage();
+        const QColor background = image.pixelColor(cell.left() + 1, cell.top() + 1);
+        const auto ink = [&](int x, int y) {
+            const QColor colour = image.pixelColor(x, y);
+            return colour.red() + colour.green() + colour.blue()
+                > background.red() + background.green() + background.blue() + 150;
+        };
+        // The rows each column inks, from the cell's left edge.
+        QList<std::pair<int, int>> columns;
+        int top = cell.bottom();
+        int bottom = cell.top();
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            std::pair<int, int> inked{cell.bottom(), cell.top()};
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (ink(x, y))
+                    inked = {std::min(inked.first, y), std::max(inked.second, y)};
+            columns.append(inked);
+            top = std::min(top, inked.first);
+            bottom = std::max(bottom, inked.second);
+        }
+        const auto inked = [](const std::pair<int, int> &rows) { return rows.first <= rows.second; };
+        const auto first = std::find_if(columns.cbegin(), columns.cend(), inked);
+        QVERIFY(first != columns.cend());
+        // Inside the cell's padding on both sides: nothing was cut at its edge.
+        QVERIFY2(first - columns.cbegin() >= 5, qPrintable(QString::number(first - columns.cbegin())));
+        QVERIFY(!inked(columns.last()));
+        // The first glyph: the columns up to the first gap. A sign is shorter than a digit.
+        int glyphTop = cell.bottom();
+        int glyphBottom = cell.top();
+        for (auto column = first; column != columns.cend() && inked(*column); ++column) {
+            glyphTop = std::min(glyphTop, column->first);
+            glyphBottom = std::max(glyphBottom, column->second);
+        }
+        const int digitHeight = bottom - top + 1;
+        QVERIFY2((glyphBottom - glyphTop + 1) * 4 < digitHeight * 3,
+                 qPrintable(QStringLiteral("first glyph %1 px tall, digits %2 px")
+                                .arg(glyphBottom - glyphTop + 1)
+                                .arg(digitHeight)));
+    }
+
     void aPeriodButtonSetsEveryContractOfTheProduct()
     {
         Window w;
