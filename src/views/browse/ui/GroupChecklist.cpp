@@ -71,14 +71,9 @@ RowLayout layOut(const QRect &row, const QStyle &style, const QFont &font, const
 
 void GroupChecklistModel::setRows(const QList<Instrument> &rows, const QStringList &members)
 {
-    beginResetModel();
-    m_rows = rows;
-    m_rowOf.clear();
-    m_rowOf.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row)
-        m_rowOf.insert(m_rows[row].symbol, row);
+    // Read only once the rows are reset.
     m_members = QSet<QString>(members.cbegin(), members.cend());
-    endResetModel();
+    InstrumentRowsModel::setRows(rows);
 }
 
 void GroupChecklistModel::setMembers(const QStringList &members)
@@ -96,26 +91,11 @@ void GroupChecklistModel::setMembers(const QStringList &members)
     redraw(m_members, now);
 }
 
-int GroupChecklistModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant GroupChecklistModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const Instrument &shown = m_rows[index.row()];
-    switch (role) {
-    case Qt::DisplayRole:
-        return shown.name;
-    case Qt::AccessibleTextRole:
-        return shown.name + u' ' + shown.code();
-    case Qt::CheckStateRole:
+    if (role == Qt::CheckStateRole && index.isValid() && index.row() < rowCount())
         return isMember(index.row()) ? Qt::Checked : Qt::Unchecked;
-    default:
-        return {};
-    }
+    return InstrumentRowsModel::data(index, role);
 }
 
 Qt::ItemFlags GroupChecklistModel::flags(const QModelIndex &index) const
@@ -127,9 +107,9 @@ Qt::ItemFlags GroupChecklistModel::flags(const QModelIndex &index) const
 
 bool GroupChecklistModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
         return false;
-    emit toggled(m_rows[index.row()], value.value<Qt::CheckState>() == Qt::Checked);
+    emit toggled(instrument(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
     return true;
 }
 

@@ -1,34 +1,27 @@
 #pragma once
 
-#include "market/instruments/Instrument.h"
 #include "views/browse/ui/ListRowDelegate.h"
+#include "views/instrument/InstrumentRowsModel.h"
 
-#include <QAbstractListModel>
-#include <QHash>
-#include <QList>
 #include <QListView>
 #include <QSet>
 
 // The group manager's checklist rows: the shown favourites and which of them the edited group
 // holds. Ticking a row asks for the change (`toggled`); the tick shows once the group has it.
-class GroupChecklistModel : public QAbstractListModel
+class GroupChecklistModel : public InstrumentRowsModel
 {
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using InstrumentRowsModel::InstrumentRowsModel;
 
     // Other rows: a search, another group, other favourites.
     void setRows(const QList<Instrument> &rows, const QStringList &members);
     // The group's members changed: only rows whose tick differs are redrawn.
     void setMembers(const QStringList &members);
 
-    const Instrument &instrument(int row) const { return m_rows[row]; }
-    bool isMember(int row) const { return m_members.contains(m_rows[row].symbol); }
-    // The symbol's row; -1 when it is not shown.
-    int row(const QString &symbol) const { return m_rowOf.value(symbol, -1); }
+    bool isMember(int row) const { return m_members.contains(instrument(row).symbol); }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -37,8 +30,6 @@ signals:
     void toggled(const Instrument &instrument, bool included);
 
 private:
-    QList<Instrument> m_rows;
-    QHash<QString, int> m_rowOf;
     QSet<QString> m_members;
 };
 

@@ -1,108 +1,242 @@
 #include "views/market/ui/WatchList.h"
 
 #include "stores/market/MarketStore.h"
+#include "views/instrument/InstrumentRowsModel.h"
 #include "views/market/MarketViewState.h"
+#include "views/market/ui/WatchListDelegate.h"
 #include "views/market/ui/WatchListEmptyState.h"
-#include "views/market/ui/WatchListRow.h"
+#include "views/market/ui/WatchListRowMenu.h"
+#include "views/theme/LiteralText.h"
+#include "views/theme/ui/EdgeAutoScroll.h"
 
-#include <QEvent>
-#include <QVBoxLayout>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A handle's press becomes a drag once the pointer has travelled this far.
+constexpr double dragThreshold = 5;
+
+} // namespace
 
 WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)> openWindow, QWidget *parent)
-    : QScrollArea(parent),
+    : QListView(parent),
       m_state(state),
       m_openWindow(std::move(openWindow)),
-      m_content(new QWidget),
-      m_column(new QVBoxLayout(m_content)),
-      m_empty(new WatchListEmptyState(state, m_openWindow, m_content))
+      m_rows(new InstrumentRowsModel(this)),
+      m_delegate(new WatchListDelegate(state, this)),
+      m_empty(new WatchListEmptyState(state, m_openWindow, viewport())),
+      m_autoScroll(new EdgeAutoScroll(*this, [this] { dragTo(m_pointer); }))
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
+    setModel(m_rows);
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_content->setAutoFillBackground(false);
+    setFrameShape(QFrame::NoFrame);
+    // As the row buttons were: the Page Up / Page Down shortcuts stay the window's.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addWidget(m_empty);
-    m_column->addStretch();
-    setWidget(m_content);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &WatchList::reportFrames);
 
     MarketStore &store = state.store();
     connect(&state, &MarketViewState::filteredInputsChanged, this, &WatchList::showList);
-    connect(&state, &MarketViewState::dropChanged, this, &WatchList::showList);
-    for (const auto changed : {&MarketStore::selectedChanged, &MarketStore::failedSymbolsChanged,
-                               &MarketStore::supplementalLimitsChanged})
+    connect(&state, &MarketViewState::dropChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&store, &MarketStore::selectedChanged, this, &WatchList::scrollToSelection);
+    for (const auto changed : {&MarketStore::failedSymbolsChanged, &MarketStore::supplementalLimitsChanged})
         connect(&store, changed, this, &WatchList::showList);
     showList();
 }
 
-QList<WatchListRow *> WatchList::rows() const
-{
-    QList<WatchListRow *> rows;
-    for (const QString &symbol : m_listed)
-        rows.append(m_rows.value(symbol));
-    return rows;
-}
-
 void WatchList::showList()
 {
-    const QList<Instrument> filtered = m_state.filtered();
-    QStringList listed;
-    for (const Instrument &instrument : filtered)
-        listed.append(instrument.symbol);
-    if (listed != m_listed) {
-        for (const Instrument &instrument : filtered) {
-            if (m_rows.contains(instrument.symbol))
-                continue;
-            auto *row = new WatchListRow(m_state, instrument, m_content, m_openWindow, m_content);
-            row->installEventFilter(this);
-            m_rows.insert(instrument.symbol, row);
-        }
-        relayout(listed);
-    }
-    for (WatchListRow *row : std::as_const(m_rows))
-        row->showState();
-    m_empty->setVisible(m_listed.isEmpty());
-    m_empty->showState();
-}
-
-void WatchList::relayout(const QStringList &listed)
-{
-    // Rows that stay are only moved, so a drag under way keeps its handle.
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->removeEventFilter(this);
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    for (WatchListRow *row : std::as_const(m_rows))
-        m_column->removeWidget(row);
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        WatchListRow *row = m_rows.value(listed[i]);
-        m_column->insertWidget(int(i), row);
-        row->show();
-    }
-    m_listed = listed;
-    m_column->activate();
-    reportFrames();
-}
-
-bool WatchList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    const int scrolled = verticalScrollBar()->value();
+    if (m_rows->rows() != m_state.filtered()) {
+        m_rows->setRows(m_state.filtered());
+        // The same place in the list, as the rows were moved rather than made anew.
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(scrolled);
         reportFrames();
-    return QScrollArea::eventFilter(watched, event);
+    }
+    showEmptyState();
+    viewport()->update();
+}
+
+void WatchList::showEmptyState()
+{
+    m_empty->setVisible(m_rows->rowCount() == 0);
+    m_empty->showState();
+    m_empty->setGeometry(0, 0, viewport()->width(), m_empty->sizeHint().height());
+}
+
+QStringList WatchList::symbolsInView() const
+{
+    QStringList symbols;
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid())
+        return symbols;
+    const int bottom = viewport()->height();
+    for (int row = first.row(); row < m_rows->rowCount() && visualRect(m_rows->index(row)).top() < bottom; ++row)
+        symbols.append(m_rows->instrument(row).symbol);
+    return symbols;
+}
+
+std::optional<WatchListRowLayout> WatchList::rowLayout(const QString &symbol) const
+{
+    const int row = m_rows->row(symbol);
+    if (row < 0)
+        return std::nullopt;
+    const QRect frame = visualRect(m_rows->index(row));
+    if (!frame.intersects(viewport()->rect()))
+        return std::nullopt;
+    return m_delegate->layoutOf(frame, m_rows->instrument(row));
 }
 
 void WatchList::reportFrames()
 {
     QHash<QString, QRectF> frames;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        frames.insert(it.key(), QRectF(it.value()->geometry()));
+    const int offset = verticalOffset();
+    for (const QString &symbol : symbolsInView())
+        frames.insert(symbol, QRectF(visualRect(m_rows->index(m_rows->row(symbol))).translated(0, offset)));
     m_state.setRowFrames(std::move(frames));
+}
+
+void WatchList::updateGeometries()
+{
+    QListView::updateGeometries();
+    reportFrames();
+}
+
+void WatchList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    m_empty->setGeometry(0, 0, viewport()->width(), m_empty->sizeHint().height());
+}
+
+void WatchList::scrollToSelection()
+{
+    const int row = m_rows->row(m_state.store().selected());
+    if (row >= 0) {
+        executeDelayedItemsLayout();
+        scrollTo(m_rows->index(row), QAbstractItemView::EnsureVisible);
+    }
+    viewport()->update();
+}
+
+std::optional<std::pair<QString, WatchList::Part>> WatchList::partAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return std::nullopt;
+    const Instrument &instrument = m_rows->instrument(index.row());
+    const WatchListRowLayout layout = m_delegate->layoutOf(visualRect(index), instrument);
+    if (layout.handle.contains(point))
+        return std::pair(instrument.symbol, Part::handle);
+    if (layout.star.contains(point))
+        return std::pair(instrument.symbol, Part::star);
+    if (layout.body.contains(point))
+        return std::pair(instrument.symbol, Part::body);
+    return std::nullopt;
+}
+
+void WatchList::mousePressEvent(QMouseEvent *event)
+{
+    m_press.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    const auto part = partAt(point);
+    // While sorted by change the handle takes no pointer input.
+    if (part && !(part->second == Part::handle && m_state.sortByChange()))
+        m_press = Press{part->first, part->second, point + QPoint(0, verticalOffset())};
+}
+
+void WatchList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press like the first, except on the star: the
+    // first click took that row away, and another one lies under the pointer now.
+    const auto part = partAt(event->position().toPoint());
+    if (part && part->second != Part::star)
+        mousePressEvent(event);
+}
+
+void WatchList::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_press || m_press->part != Part::handle)
+        return;
+    m_pointer = event->position().toPoint();
+    const QPointF travel = QPointF(m_pointer + QPoint(0, verticalOffset()) - m_press->at);
+    m_press->dragging = m_press->dragging || std::hypot(travel.x(), travel.y()) >= dragThreshold;
+    if (!m_press->dragging)
+        return;
+    dragTo(m_pointer);
+    m_autoScroll->follow(m_pointer);
+}
+
+void WatchList::dragTo(const QPoint &point)
+{
+    if (m_press && m_press->dragging)
+        m_state.dragMoved(m_press->symbol, point.y() + verticalOffset());
+}
+
+void WatchList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_press)
+        return;
+    const Press press = *std::exchange(m_press, std::nullopt);
+    m_autoScroll->stop();
+    const QPoint point = event->position().toPoint();
+    if (press.dragging) {
+        m_state.dragEnded(press.symbol, point.y() + verticalOffset());
+        return;
+    }
+    // A click is a press and a release on the same part of the same row.
+    const auto part = partAt(point);
+    if (!part || part->first != press.symbol || part->second != press.part)
+        return;
+    MarketStore &store = m_state.store();
+    if (press.part == Part::star)
+        store.toggle(press.symbol, false);
+    else if (press.part == Part::body)
+        store.select(press.symbol);
+}
+
+void WatchList::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    // Not exec(): an item may take this row out of the list while the menu is open.
+    auto *menu = new WatchListRowMenu(m_state, m_rows->instrument(index.row()), m_openWindow, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool WatchList::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const auto part = partAt(help->pos());
+    QString text;
+    if (part && part->second == Part::handle)
+        text = m_state.sortByChange() ? QStringLiteral("切换到自定义排序后可拖动") : QStringLiteral("拖动调整自选顺序");
+    else if (part && part->second == Part::star)
+        text = QStringLiteral("移出自选");
+    else if (const auto layout = part ? rowLayout(part->first) : std::nullopt;
+             layout && layout->name.contains(help->pos()) && layout->shownName != layout->wholeName)
+        text = layout->wholeName;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), literalToolTip(text), viewport());
+    return true;
 }

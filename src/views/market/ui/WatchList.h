@@ -1,44 +1,71 @@
 #pragma once
 
-#include <QHash>
-#include <QScrollArea>
-#include <QStringList>
+#include "views/market/ui/WatchListRowLayout.h"
+
+#include <QListView>
 #include <functional>
+#include <optional>
 
+class EdgeAutoScroll;
 class MarketViewState;
-class QVBoxLayout;
+class WatchListDelegate;
 class WatchListEmptyState;
-class WatchListRow;
+class InstrumentRowsModel;
 
-// The scrolling list of watch-list rows, or the empty state. Every listed row is built, so
-// every one can be a drop target; quotes and selection update the rows in place, and the rows
-// are laid out anew only when the listed symbols change. Row frames go to the state in
-// list-content coordinates.
-class WatchList : public QScrollArea
+// The scrolling list of watch-list rows, or the empty state. Rows are painted only in view:
+// a quote repaints what is shown, and the frames of the rows in view go to the state once per
+// layout pass or scroll, in list-content coordinates, so only those rows are drop targets; a
+// drag near an edge scrolls the list. A click on the body selects the row, on the star removes
+// the favourite; the context menu offers groups, the menu bar and moves. The selection is
+// scrolled into view whenever it changes.
+class WatchList : public QListView
 {
     Q_OBJECT
 
 public:
     WatchList(MarketViewState &state, std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
-    // The rows in list order.
-    QList<WatchListRow *> rows() const;
-    WatchListRow *row(const QString &symbol) const { return m_rows.value(symbol); }
     WatchListEmptyState *emptyState() const { return m_empty; }
+    // The listed symbols whose rows are in view, in list order.
+    QStringList symbolsInView() const;
+    // Where the parts of a listed row lie in the viewport while it is in view; none otherwise.
+    std::optional<WatchListRowLayout> rowLayout(const QString &symbol) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
 
 private:
+    enum class Part { handle, star, body };
+    // A left press on a row, until its release.
+    struct Press
+    {
+        QString symbol;
+        Part part;
+        QPoint at;
+        bool dragging = false;
+    };
+
     void showList();
-    void relayout(const QStringList &listed);
+    void showEmptyState();
     void reportFrames();
+    void scrollToSelection();
+    // The row and part under `point` of the viewport.
+    std::optional<std::pair<QString, Part>> partAt(const QPoint &point) const;
+    void dragTo(const QPoint &point);
 
     MarketViewState &m_state;
     std::function<void(const QString &)> m_openWindow;
-    QWidget *m_content;
-    QVBoxLayout *m_column;
+    InstrumentRowsModel *m_rows;
+    WatchListDelegate *m_delegate;
     WatchListEmptyState *m_empty;
-    QHash<QString, WatchListRow *> m_rows;
-    QStringList m_listed;
+    EdgeAutoScroll *m_autoScroll;
+    std::optional<Press> m_press;
+    QPoint m_pointer;
 };

@@ -17,6 +17,24 @@ constexpr double stackSpacing = 4;
 constexpr double rowSpacing = 10;
 constexpr double smallestScale = 0.8;
 
+// The fonts of a summary's two lines.
+struct Fonts
+{
+    explicit Fonts(const QuoteSummary::Fields &fields)
+        : change(TerminalTypography::monospaced(fields.changeSize, QFont::DemiBold)),
+          price(TerminalTypography::monospaced(fields.priceSize))
+    {
+    }
+
+    QFont change;
+    QFont price;
+};
+
+QString priceText(const QuoteSummary::Fields &fields)
+{
+    return price(fields.last, fields.priceDecimals);
+}
+
 } // namespace
 
 QuoteSummary::QuoteSummary(const Fields &fields, QWidget *parent) : QWidget(parent), m_fields(fields)
@@ -35,25 +53,24 @@ void QuoteSummary::setFields(const Fields &fields)
 
 void QuoteSummary::applyFields()
 {
-    m_changeFont = TerminalTypography::monospaced(m_fields.changeSize, QFont::DemiBold);
-    m_priceFont = TerminalTypography::monospaced(m_fields.priceSize);
-    setAccessibleName(m_fields.change + u' ' + priceText());
+    setAccessibleName(m_fields.change + u' ' + priceText(m_fields));
     updateGeometry();
     update();
 }
 
-QString QuoteSummary::priceText() const
-{
-    return price(m_fields.last, m_fields.priceDecimals);
-}
-
 QSize QuoteSummary::sizeHint() const
 {
-    const QFontMetricsF change(m_changeFont);
-    const QFontMetricsF price(m_priceFont);
-    const double changeWidth = change.horizontalAdvance(m_fields.change);
-    const double priceWidth = price.horizontalAdvance(priceText());
-    const QSizeF content = m_fields.stacked
+    return sizeFor(m_fields);
+}
+
+QSize QuoteSummary::sizeFor(const Fields &fields)
+{
+    const Fonts fonts(fields);
+    const QFontMetricsF change(fonts.change);
+    const QFontMetricsF price(fonts.price);
+    const double changeWidth = change.horizontalAdvance(fields.change);
+    const double priceWidth = price.horizontalAdvance(priceText(fields));
+    const QSizeF content = fields.stacked
         ? QSizeF(std::max(changeWidth, priceWidth), change.height() + stackSpacing + price.height())
         : QSizeF(changeWidth + rowSpacing + priceWidth,
                  std::max(change.ascent(), price.ascent()) + std::max(change.descent(), price.descent()));
@@ -68,33 +85,34 @@ QSize QuoteSummary::minimumSizeHint() const
 {
     // Room for the "…" of each line at 80 %.
     const QMarginsF margins = limitUpMargins();
-    const double ellipsis = QFontMetricsF(m_changeFont).horizontalAdvance(u'…') * smallestScale;
+    const double ellipsis = QFontMetricsF(Fonts(m_fields).change).horizontalAdvance(u'…') * smallestScale;
     const double width = m_fields.stacked ? ellipsis : 2 * ellipsis + rowSpacing;
     return QSize(int(std::ceil(width + margins.left() + margins.right())), sizeHint().height());
 }
 
 QuoteSummary::Line QuoteSummary::changeLine() const
 {
-    return lines().first;
+    return linesIn(m_fields, rect()).first;
 }
 
 QuoteSummary::Line QuoteSummary::priceLine() const
 {
-    return lines().second;
+    return linesIn(m_fields, rect()).second;
 }
 
-std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
+std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::linesIn(const Fields &fields, const QRectF &frame)
 {
-    const QFontMetricsF changeMetrics(m_changeFont);
-    const QFontMetricsF priceMetrics(m_priceFont);
-    const QRectF content = QRectF(rect()) - limitUpMargins();
-    const QString priceString = priceText();
+    const Fonts fonts(fields);
+    const QFontMetricsF changeMetrics(fonts.change);
+    const QFontMetricsF priceMetrics(fonts.price);
+    const QRectF content = frame - limitUpMargins();
+    const QString priceString = priceText(fields);
 
     double changeRoom = content.width();
     double priceRoom = content.width();
-    if (!m_fields.stacked) {
+    if (!fields.stacked) {
         // Side by side: when short of room, each line gives up its share of it.
-        const double changeWidth = changeMetrics.horizontalAdvance(m_fields.change);
+        const double changeWidth = changeMetrics.horizontalAdvance(fields.change);
         const double priceWidth = priceMetrics.horizontalAdvance(priceString);
         const double room = std::max(0.0, content.width() - rowSpacing);
         if (changeWidth + priceWidth > room && changeWidth + priceWidth > 0) {
@@ -104,7 +122,7 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
     }
 
     Line change;
-    std::tie(change.text, change.scale) = fitText(m_fields.change, changeMetrics, changeRoom, smallestScale);
+    std::tie(change.text, change.scale) = fitText(fields.change, changeMetrics, changeRoom, smallestScale);
     Line price;
     std::tie(price.text, price.scale) = fitText(priceString, priceMetrics, priceRoom, smallestScale);
     const QSizeF changeSize(changeMetrics.horizontalAdvance(change.text) * change.scale,
@@ -112,11 +130,11 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
     const QSizeF priceSize(priceMetrics.horizontalAdvance(price.text) * price.scale,
                            priceMetrics.height() * price.scale);
 
-    if (m_fields.stacked) {
+    if (fields.stacked) {
         const auto left = [&](double width) {
-            if (m_fields.alignment & Qt::AlignRight)
+            if (fields.alignment & Qt::AlignRight)
                 return content.right() - width;
-            if (m_fields.alignment & Qt::AlignHCenter)
+            if (fields.alignment & Qt::AlignHCenter)
                 return content.left() + (content.width() - width) / 2;
             return content.left();
         };
@@ -138,13 +156,21 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::lines() const
 void QuoteSummary::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const auto [change, price] = lines();
+    paint(painter, m_fields, rect());
+}
+
+void QuoteSummary::paint(QPainter &painter, const Fields &fields, const QRectF &frame)
+{
+    const Fonts fonts(fields);
+    const auto [change, price] = linesIn(fields, frame);
     const auto draw = [&painter](const Line &line, const QFont &font) {
         drawScaledText(painter, font, QPointF(line.box.left(), line.baseline), line.scale, line.text);
     };
-    painter.setPen(m_fields.colour);
-    draw(change, m_changeFont);
-    limitUpPrice(painter, price.box, m_fields.limitUp);
-    painter.setPen(priceTextColour(m_fields.limitUp));
-    draw(price, m_priceFont);
+    painter.save();
+    painter.setPen(fields.colour);
+    draw(change, fonts.change);
+    limitUpPrice(painter, price.box, fields.limitUp);
+    painter.setPen(priceTextColour(fields.limitUp));
+    draw(price, fonts.price);
+    painter.restore();
 }

@@ -12,6 +12,8 @@
 // and below) is kept around the whole content whether it shows or not, so the flag never
 // changes the size and summaries stay aligned. A text too long for its room shrinks to 80 %,
 // then ends in "…".
+class QPainter;
+
 class QuoteSummary : public QWidget
 {
     Q_OBJECT
@@ -60,6 +62,11 @@ public:
 
     explicit QuoteSummary(const Fields &fields, QWidget *parent = nullptr);
 
+    // A summary drawn by a list's delegate: the size it asks for and its face in `frame`.
+    static QSize sizeFor(const Fields &fields);
+    static std::pair<Line, Line> linesIn(const Fields &fields, const QRectF &frame);
+    static void paint(QPainter &painter, const Fields &fields, const QRectF &frame);
+
     void setFields(const Fields &fields);
     const Fields &fields() const { return m_fields; }
 
@@ -74,10 +81,6 @@ protected:
 
 private:
     void applyFields();
-    QString priceText() const;
-    std::pair<Line, Line> lines() const;
 
     Fields m_fields;
-    QFont m_changeFont;
-    QFont m_priceFont;
 };

@@ -1,5 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
-#include "HandleMouse.h"
+#include "HoverToolTip.h"
 #include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
@@ -9,7 +9,6 @@
 #include "views/market/ui/MarketTabBar.h"
 #include "views/market/ui/WatchList.h"
 #include "views/market/ui/WatchListEmptyState.h"
-#include "views/market/ui/WatchListRow.h"
 #include "views/market/ui/WatchListRowMenu.h"
 #include "views/market/ui/WatchListSidebar.h"
 #include "views/theme/TerminalPalette.h"
@@ -23,6 +22,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -39,19 +40,55 @@ struct Sidebar
         QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
     }
 
-    QStringList listed() const
-    {
-        QStringList symbols;
-        for (const WatchListRow *row : sidebar.list()->rows())
-            symbols.append(row->instrument().symbol);
-        return symbols;
-    }
+    // The rows the user sees.
+    QStringList listed() const { return sidebar.list()->symbolsInView(); }
 
     MarketStoreFixture fixture;
     MarketViewState state{fixture.store, *fixture.preferences};
     QStringList opened;
     WatchListSidebar sidebar{state, [this](const QString &id) { opened.append(id); }};
 };
+
+// What a row in view shows: where its parts lie and the summary's two lines.
+struct ShownRow
+{
+    WatchListRowLayout layout;
+    QString change;
+    QString price;
+};
+
+std::optional<ShownRow> shownRow(const WatchList &list, const QString &symbol)
+{
+    const auto layout = list.rowLayout(symbol);
+    if (!layout)
+        return std::nullopt;
+    const auto [change, price] = QuoteSummary::linesIn(layout->fields, layout->summary);
+    return ShownRow{*layout, change.text, price.text};
+}
+
+// A left-button event at `point` of the list's viewport, the button held but on release.
+void mouse(WatchList &list, QEvent::Type type, const QPoint &point)
+{
+    QWidget *viewport = list.viewport();
+    QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void click(WatchList &list, const QPoint &point)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+}
+
+// `count` A-shares sz000000 … and as many overseas futures hf_F00000 …, in turn.
+QStringList manyFavourites(int count)
+{
+    QStringList symbols;
+    for (int i = 0; i < count; ++i)
+        symbols.append(i % 2 ? QStringLiteral("hf_F%1").arg(i, 5, 10, QLatin1Char('0'))
+                             : QStringLiteral("sz%1").arg(i, 6, 10, QLatin1Char('0')));
+    return symbols;
+}
 
 QAction *action(const QMenu &menu, const QString &text)
 {
@@ -166,21 +203,20 @@ private slots:
         s.fixture.store.setQuotes({{quote.symbol, quote}});
         s.fixture.store.setFailedSymbols({QStringLiteral("sz000001")});
 
-        WatchListRow *quoted = s.sidebar.list()->row(QStringLiteral("sh600519"));
-        QCOMPARE(quoted->nameLabel()->text(), QStringLiteral("<b>x</b>"));
-        QCOMPARE(quoted->nameLabel()->textFormat(), Qt::PlainText);
-        // The summary takes its new width at the next layout pass.
-        QTRY_COMPARE(quoted->summary()->changeLine().text, QStringLiteral("+1.00%"));
-        QCOMPARE(quoted->summary()->priceLine().text, QStringLiteral("101.00"));
-        QCOMPARE(quoted->summary()->fields().colour, Palette::red());
+        const auto quoted = shownRow(*s.sidebar.list(), QStringLiteral("sh600519"));
+        QVERIFY(quoted);
+        QCOMPARE(quoted->layout.shownName, QStringLiteral("<b>x</b>"));
+        QCOMPARE(quoted->change, QStringLiteral("+1.00%"));
+        QCOMPARE(quoted->price, QStringLiteral("101.00"));
+        QCOMPARE(quoted->layout.fields.colour, Palette::red());
 
-        WatchListRow *failed = s.sidebar.list()->row(QStringLiteral("sz000001"));
-        QCOMPARE(failed->nameLabel()->text(), QStringLiteral("sz000001"));
-        QTRY_COMPARE(failed->summary()->changeLine().text, QStringLiteral("更新失败"));
-        QCOMPARE(failed->summary()->priceLine().text, QStringLiteral("—"));
-        WatchListRow *waiting = s.sidebar.list()->row(QStringLiteral("sz000002"));
-        QCOMPARE(waiting->summary()->changeLine().text, QStringLiteral("—"));
-        QCOMPARE(waiting->summary()->priceLine().text, QStringLiteral("—"));
+        const auto failed = shownRow(*s.sidebar.list(), QStringLiteral("sz000001"));
+        QCOMPARE(failed->layout.shownName, QStringLiteral("sz000001"));
+        QCOMPARE(failed->change, QStringLiteral("更新失败"));
+        QCOMPARE(failed->price, QStringLiteral("—"));
+        const auto waiting = shownRow(*s.sidebar.list(), QStringLiteral("sz000002"));
+        QCOMPARE(waiting->change, QStringLiteral("—"));
+        QCOMPARE(waiting->price, QStringLiteral("—"));
     }
 
     void rowsShowEachMarketsDecimalsAndMoveColours_data()
@@ -204,50 +240,81 @@ private slots:
         Quote quote = quoteAt(symbol, QStringLiteral("2026-03-02 10:00:00"), last);
         quote.previous = 4;
         s.fixture.store.setQuotes({{symbol, quote}});
-        WatchListRow *row = s.sidebar.list()->row(symbol);
+        const auto row = shownRow(*s.sidebar.list(), symbol);
         QVERIFY(row);
-        QTRY_COMPARE(row->summary()->priceLine().text, price);
-        QCOMPARE(row->summary()->fields().colour, colour);
+        QCOMPARE(row->price, price);
+        QCOMPARE(row->layout.fields.colour, colour);
     }
 
-    void quotesUpdateRowsInPlaceAndNewFavouritesAddRows()
+    void aLongNameIsCutWithAnEllipsis()
+    {
+        Sidebar s({"gb_ibm", "sh600519"});
+        const QString name = QStringLiteral("International Business Machines");
+        Quote quote = quoteAt(QStringLiteral("gb_ibm"), QStringLiteral("2026-03-02 10:00:00"), 251.44);
+        quote.previous = 250;
+        quote.name = name;
+        s.fixture.store.setQuotes({{quote.symbol, quote}});
+        const auto row = shownRow(*s.sidebar.list(), QStringLiteral("gb_ibm"));
+        QVERIFY(row);
+        QVERIFY2(row->layout.shownName.endsWith(u'…'), qPrintable(row->layout.shownName));
+        QVERIFY(name.startsWith(row->layout.shownName.chopped(1)));
+        QVERIFY(row->layout.name.right() < row->layout.summary.left());
+        QCOMPARE(row->change, QStringLiteral("+0.58%"));
+        // The whole name shows over the cut one.
+        WatchList &list = *s.sidebar.list();
+        QVERIFY(hoverToolTip(list, list.viewport()->mapTo(&list, row->layout.name.center())).contains(name));
+        // A short name stays whole.
+        QCOMPARE(shownRow(list, QStringLiteral("sh600519"))->layout.shownName, QStringLiteral("sh600519"));
+    }
+
+    void quotesRepaintRowsAndNewFavouritesAddRows()
     {
         Sidebar s({"sh600519", "sz000001"});
-        const QList<WatchListRow *> before = s.sidebar.list()->rows();
+        WatchList &list = *s.sidebar.list();
         s.fixture.store.setQuotes({{"sz000001", quoteAt("sz000001", "2026-03-02 10:00:00", 12)}});
-        s.fixture.store.select(QStringLiteral("sz000001"));
-        QCOMPARE(s.sidebar.list()->rows(), before);
+        QCOMPARE(shownRow(list, QStringLiteral("sz000001"))->price, QStringLiteral("12.00"));
         s.fixture.store.toggle(Instrument{"hf_CL", "纽约原油"});
         QCOMPARE(s.listed(), (QStringList{"sh600519", "sz000001", "hf_CL"}));
-        QCOMPARE(s.sidebar.list()->rows().mid(0, 2), before);
         QCOMPARE(s.state.rowFrames().size(), 3);
 
         // The star takes the favourite out and the row goes.
-        QTest::mouseClick(before.first()->star(), Qt::LeftButton);
+        click(list, shownRow(list, QStringLiteral("sh600519"))->layout.star.center());
         QCOMPARE(s.listed(), (QStringList{"sz000001", "hf_CL"}));
         QVERIFY(!s.fixture.store.favorites().contains("sh600519"));
-        QTest::mouseClick(s.sidebar.list()->row("hf_CL")->body(), Qt::LeftButton);
+        click(list, shownRow(list, QStringLiteral("hf_CL"))->layout.body.center());
         QCOMPARE(s.fixture.store.selected(), QStringLiteral("hf_CL"));
+        // The selected row is tinted and carries the bar along its leading edge.
+        const QImage shown = snapshot(list);
+        const QRect row = shownRow(list, QStringLiteral("hf_CL"))->layout.row;
+        const QPoint topLeft = list.viewport()->mapTo(&list, row.topLeft());
+        QVERIFY(containsColour(shown, QRect(topLeft + QPoint(0, 10), QSize(3, 10)), Palette::accent(), 2));
+        // A double click on a body selects as a click does.
+        const QPoint body = shownRow(list, QStringLiteral("sz000001"))->layout.body.center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                QEvent::MouseButtonRelease})
+            mouse(list, type, body);
+        QCOMPARE(s.fixture.store.selected(), QStringLiteral("sz000001"));
+        QCOMPARE(s.listed(), (QStringList{"sz000001", "hf_CL"}));
     }
 
     void draggingTheHandleReordersTheRows()
     {
         Sidebar s({"sh600000", "sh600519", "sz000001"});
+        WatchList &list = *s.sidebar.list();
         QTRY_COMPARE(s.state.rowFrames().size(), 3);
-        WatchListRow *last = s.sidebar.list()->row(QStringLiteral("sz000001"));
-        const QPoint start = last->geometry().center();
-        handleMouse(*last, QEvent::MouseButtonPress, start);
+        const QPoint start = shownRow(list, QStringLiteral("sz000001"))->layout.handle.center();
+        mouse(list, QEvent::MouseButtonPress, start);
         // Less than 5 points is no drag yet.
-        handleMouse(*last, QEvent::MouseMove, start - QPoint(0, 3));
+        mouse(list, QEvent::MouseMove, start - QPoint(0, 3));
         QCOMPARE(s.state.dropTarget(), std::nullopt);
-        handleMouse(*last, QEvent::MouseMove, QPoint(start.x(), -10));
+        mouse(list, QEvent::MouseMove, QPoint(start.x(), 4));
         QCOMPARE(s.state.dropTarget(), std::optional<QString>("sh600000"));
         QVERIFY(!s.state.dropAfter());
         const QImage shown = snapshot(s.sidebar);
-        const QRect firstRow = s.sidebar.list()->row("sh600000")->geometry();
-        const QPoint topLeft = s.sidebar.list()->widget()->mapTo(&s.sidebar, firstRow.topLeft());
+        const QRect firstRow = shownRow(list, QStringLiteral("sh600000"))->layout.row;
+        const QPoint topLeft = list.viewport()->mapTo(&s.sidebar, firstRow.topLeft());
         QVERIFY(containsColour(shown, QRect(topLeft + QPoint(40, 0), QSize(100, 2)), Palette::accent(), 2));
-        handleMouse(*last, QEvent::MouseButtonRelease, QPoint(start.x(), -10));
+        mouse(list, QEvent::MouseButtonRelease, QPoint(start.x(), 4));
         QCOMPARE(s.fixture.store.favoriteOrder(), (QStringList{"sz000001", "sh600000", "sh600519"}));
         QCOMPARE(s.listed(), (QStringList{"sz000001", "sh600000", "sh600519"}));
         QCOMPARE(s.state.dropTarget(), std::nullopt);
@@ -256,18 +323,114 @@ private slots:
     void sortingByChangeFreezesTheHandles()
     {
         Sidebar s({"sh600000", "sh600519"});
+        WatchList &list = *s.sidebar.list();
         TerminalMenuButton *sort = s.sidebar.sortMenu();
         QCOMPARE(sort->face()->title(), std::optional<QString>("自定义排序 ↕"));
-        WatchListRow *row = s.sidebar.list()->row(QStringLiteral("sh600519"));
-        QCOMPARE(row->handle()->toolTip().contains(QStringLiteral("拖动调整自选顺序")), true);
+        const QPoint handle = shownRow(list, QStringLiteral("sh600519"))->layout.handle.center();
+        const QPoint pointer = list.viewport()->mapTo(&list, handle);
+        QVERIFY(hoverToolTip(list, pointer).contains(QStringLiteral("拖动调整自选顺序")));
         action(*sort->menu(), QStringLiteral("涨跌幅从高到低"))->trigger();
         QVERIFY(s.state.sortByChange());
         QCOMPARE(sort->face()->title(), std::optional<QString>("涨跌幅 ↓"));
-        QVERIFY(row->handle()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QVERIFY(row->handle()->toolTip().contains(QStringLiteral("切换到自定义排序后可拖动")));
+        QVERIFY(hoverToolTip(list, pointer).contains(QStringLiteral("切换到自定义排序后可拖动")));
+        // The handle takes no drag.
+        mouse(list, QEvent::MouseButtonPress, handle);
+        mouse(list, QEvent::MouseMove, QPoint(handle.x(), 0));
+        QCOMPARE(s.state.dropTarget(), std::nullopt);
+        mouse(list, QEvent::MouseButtonRelease, QPoint(handle.x(), 0));
         action(*sort->menu(), QStringLiteral("自定义排序"))->trigger();
         QVERIFY(!s.state.sortByChange());
-        QVERIFY(!row->handle()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(hoverToolTip(list, pointer).contains(QStringLiteral("拖动调整自选顺序")));
+        QVERIFY(hoverToolTip(list, list.viewport()->mapTo(&list, shownRow(list, "sh600519")->layout.star.center()))
+                    .contains(QStringLiteral("移出自选")));
+    }
+
+    // Only the rows in view are made: a screenful of rows whatever the number of favourites.
+    void aLongListMakesOnlyTheRowsInView()
+    {
+        Sidebar s(manyFavourites(2000));
+        WatchList &list = *s.sidebar.list();
+        const auto widgetsWithinBound = [&list, &s](const char *step) {
+            const qsizetype inView = list.symbolsInView().size();
+            const qsizetype widgets = list.findChildren<QWidget *>().size();
+            QVERIFY2(inView > 5, step);
+            QVERIFY2(widgets < inView + 16, qPrintable(QStringLiteral("%1: %2 widgets, %3 rows in view")
+                                                           .arg(step)
+                                                           .arg(widgets)
+                                                           .arg(inView)));
+            // Only the rows built are drop targets.
+            QCOMPARE(s.state.rowFrames().size(), inView);
+        };
+        widgetsWithinBound("opened");
+        QTest::mouseClick(s.sidebar.tabBar()->tabs().at(1), Qt::LeftButton);
+        QCOMPARE(s.state.market(), QStringLiteral("A 股"));
+        widgetsWithinBound("another tab");
+        s.state.setSearch(QStringLiteral("sz0001"));
+        QCOMPARE(s.listed().first(), QStringLiteral("sz000100"));
+        widgetsWithinBound("filtered");
+        s.state.setSearch(QString());
+        s.state.moveToTop(QStringLiteral("sz000020"));
+        QCOMPARE(s.listed().first(), QStringLiteral("sz000020"));
+        widgetsWithinBound("reordered");
+    }
+
+    // A drag on a list scrolled down reorders among the rows in view, and held near an edge it
+    // scrolls the list to reach rows that were not.
+    void aDragReordersAScrolledList()
+    {
+        Sidebar s(manyFavourites(200));
+        WatchList &list = *s.sidebar.list();
+        QScrollBar *scroll = list.verticalScrollBar();
+        scroll->setValue(scroll->maximum() / 2);
+        const QStringList inView = s.listed();
+        QVERIFY(inView.size() > 6);
+        const QString dragged = inView[4];
+        const QString target = inView[1];
+        const QPoint start = shownRow(list, dragged)->layout.handle.center();
+        const QPoint over = shownRow(list, target)->layout.row.topLeft() + QPoint(start.x(), 2);
+        mouse(list, QEvent::MouseButtonPress, start);
+        mouse(list, QEvent::MouseMove, over);
+        QCOMPARE(s.state.dropTarget(), std::optional(target));
+        mouse(list, QEvent::MouseButtonRelease, over);
+        QStringList expected = inView;
+        expected.move(4, 1);
+        QCOMPARE(s.listed().mid(0, 6), expected.mid(0, 6));
+        QCOMPARE(s.fixture.store.favoriteOrder().indexOf(dragged) + 1, s.fixture.store.favoriteOrder().indexOf(target));
+
+        // Held above the top, the drag scrolls up until the rows above come into view.
+        const int scrolled = scroll->value();
+        const QString first = s.listed().first();
+        const QPoint handle = shownRow(list, dragged)->layout.handle.center();
+        mouse(list, QEvent::MouseButtonPress, handle);
+        mouse(list, QEvent::MouseMove, QPoint(handle.x(), -20));
+        QTRY_VERIFY(scroll->value() < scrolled - 3 * WatchListRowLayout::height());
+        mouse(list, QEvent::MouseButtonRelease, QPoint(handle.x(), -20));
+        QVERIFY(s.fixture.store.favoriteOrder().indexOf(dragged) < s.fixture.store.favoriteOrder().indexOf(first));
+        QCOMPARE(s.state.dropTarget(), std::nullopt);
+    }
+
+    void pageUpAndDownKeepTheSelectionInView()
+    {
+        Sidebar s(manyFavourites(200));
+        WatchList &list = *s.sidebar.list();
+        const auto inView = [&list](const QString &symbol) {
+            const auto row = list.rowLayout(symbol);
+            return row && list.viewport()->rect().contains(row->row);
+        };
+        s.fixture.store.select(QStringLiteral("sz000000"));
+        const int pages = int(s.listed().size()) + 3;
+        for (int i = 0; i < pages; ++i)
+            QTest::mouseClick(s.sidebar.nextButton(), Qt::LeftButton);
+        QCOMPARE(s.fixture.store.selected(), manyFavourites(200).at(pages));
+        QVERIFY(list.verticalScrollBar()->value() > 0);
+        QVERIFY(inView(s.fixture.store.selected()));
+        // Back up past the top wraps to the last row, at the bottom of the list.
+        s.fixture.store.select(QStringLiteral("sz000000"));
+        QVERIFY(inView(QStringLiteral("sz000000")));
+        QTest::mouseClick(s.sidebar.previousButton(), Qt::LeftButton);
+        QCOMPARE(s.fixture.store.selected(), manyFavourites(200).last());
+        QVERIFY(inView(s.fixture.store.selected()));
+        QCOMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
     }
 
     void theRowMenuOffersMovesThatApply_data()

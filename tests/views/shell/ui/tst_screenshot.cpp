@@ -13,7 +13,6 @@
 #include "views/market/ui/QuoteDetailPane.h"
 #include "views/market/ui/QuoteHeaderView.h"
 #include "views/market/ui/WatchList.h"
-#include "views/market/ui/WatchListRow.h"
 #include "views/market/ui/WatchListSidebar.h"
 #include "views/shell/ui/WindowRegistry.h"
 #include "views/theme/LiteralText.h"
@@ -111,10 +110,9 @@ private slots:
         QFETCH(QString, symbol);
         QFETCH(QString, price);
         QCOMPARE(view().state().market(), QString("期货"));
-        const WatchListRow *row = view().findChild<WatchListSidebar *>()->list()->row(symbol);
+        const auto row = view().findChild<WatchListSidebar *>()->list()->rowLayout(symbol);
         QVERIFY(row);
-        QVERIFY(row->isVisible());
-        QCOMPARE(row->summary()->priceLine().text, price);
+        QCOMPARE(QuoteSummary::linesIn(row->fields, row->summary).second.text, price);
     }
 
     void theDetailShowsTheSelectedCode()
