@@ -1,7 +1,7 @@
 #pragma once
 
 #include "market/instruments/Instrument.h"
-#include "views/browse/ui/ListRowDelegate.h"
+#include "views/theme/ui/ListRowDelegate.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -57,8 +57,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 protected:
     // A cut name, whole, over the name.
