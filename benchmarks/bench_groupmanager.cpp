@@ -1,3 +1,4 @@
+#include "ManyFavorites.h"
 #include "OfflineMarket.h"
 #include "QtBenchmarkMain.h"
 #include "platform/SettingsStore.h"
@@ -19,16 +20,7 @@ struct Groups
 {
     Groups(int count, bool shown)
     {
-        QList<Instrument> instruments;
-        QStringList symbols;
-        for (int i = 0; i < count; ++i) {
-            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            instruments.append({QStringLiteral("sz0") + number, QStringLiteral("品种") + number});
-            symbols.append(instruments.last().symbol);
-        }
-        store.setInstruments(instruments);
-        store.setFavorites(QSet<QString>(symbols.cbegin(), symbols.cend()));
-        store.setFavoriteOrder(symbols);
+        const QList<Instrument> instruments = watchMany(store, count);
         group = *store.createGroup(QStringLiteral("观察"));
         // A row in view.
         ticked = instruments[5];

@@ -4,12 +4,8 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/StockMarketTag.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionButton>
 
 namespace {
 
@@ -21,16 +17,6 @@ const QFont &codeFont()
 {
     static const QFont font = TerminalTypography::monospaced(12);
     return font;
-}
-
-QSize boxSize(const QStyle &style)
-{
-    return {style.pixelMetric(QStyle::PM_IndicatorWidth), style.pixelMetric(QStyle::PM_IndicatorHeight)};
-}
-
-const QStyle &styleOf(const QStyleOptionViewItem &option)
-{
-    return option.widget ? *option.widget->style() : *QApplication::style();
 }
 
 // Where the parts of one row go; the name cut to the room left beside its tag and the code.
@@ -115,7 +101,7 @@ bool GroupChecklistModel::setData(const QModelIndex &index, const QVariant &valu
 
 QRect GroupChecklistDelegate::boxFrame(const QRect &row, const QStyle &style)
 {
-    const QSize size = boxSize(style);
+    const QSize size = checkBoxSize(style);
     const int centre = row.top() + (row.height() - 1) / 2;
     return QRect(QPoint(row.left() + sidePadding, centre - size.height() / 2), size);
 }
@@ -131,7 +117,7 @@ QRect GroupChecklistDelegate::nameFrame(const QRect &row, const QStyle &style)
 QSize GroupChecklistDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int line = std::max({QFontMetrics(option.font).height(), QFontMetrics(codeFont()).height(),
-                               boxSize(styleOf(option)).height()});
+                               checkBoxSize(styleOf(option)).height()});
     // The rule along the bottom takes one more.
     return QSize(0, verticalPadding * 2 + line + 1);
 }
@@ -150,16 +136,7 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->save();
     paintBackdrop(*painter, frame, focused);
 
-    QStyleOptionButton box;
-    box.rect = layout.box;
-    box.palette = option.palette;
-    // The style outlines the box a shade darker than the window: on the dark background it
-    // would vanish.
-    box.palette.setColor(QPalette::Window, Palette::muted());
-    box.state = QStyle::State_Enabled | (model->isMember(row) ? QStyle::State_On : QStyle::State_Off);
-    if (focused)
-        box.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-    style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    paintCheckBox(*painter, option, layout.box, model->isMember(row));
 
     painter->setFont(option.font);
     painter->setPen(Qt::white);
@@ -169,32 +146,6 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->setPen(Palette::muted());
     painter->drawText(layout.code, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, instrument.code());
     painter->restore();
-}
-
-bool GroupChecklistDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                         const QModelIndex &index)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
-            return false;
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        // The second press of a double click is a press like the first: its release ticks.
-        return true;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Space && key != Qt::Key_Select)
-            return false;
-        break;
-    }
-    default:
-        return false;
-    }
-    const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 QString GroupChecklistDelegate::toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,

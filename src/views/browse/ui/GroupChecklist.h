@@ -1,7 +1,7 @@
 #pragma once
 
-#include "views/browse/ui/ListRowDelegate.h"
 #include "views/instrument/InstrumentRowsModel.h"
+#include "views/theme/ui/ListRowDelegate.h"
 
 #include <QListView>
 #include <QSet>
@@ -48,8 +48,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 protected:
     // A cut name, whole, over the name.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "market/instruments/CatalogEntry.h"
-#include "views/browse/ui/ListRowDelegate.h"
+#include "views/theme/ui/ListRowDelegate.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -13,6 +13,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
+#include "views/theme/ui/FittingScrollArea.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/RetireWidget.h"
@@ -99,8 +100,9 @@ MenuBarMarketView::MenuBarMarketView(MarketStore &store, AppUpdates &updates, Me
     quitRow->addStretch();
     quitRow->addWidget(m_quit);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    auto *sections = new QWidget;
+    auto *column = new QVBoxLayout(sections);
+    column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(12);
     column->addLayout(m_header);
     column->addWidget(m_summary);
@@ -112,9 +114,23 @@ MenuBarMarketView::MenuBarMarketView(MarketStore &store, AppUpdates &updates, Me
     column->addWidget(new TerminalDivider);
     column->addWidget(m_rotates);
     column->addWidget(m_rotation);
-    column->addWidget(m_picker);
-    column->addLayout(bottomRow);
-    column->addLayout(quitRow);
+    m_sections = new FittingScrollArea(sections);
+
+    // The picker, opening the main window and quitting stay in reach below what scrolls.
+    auto *pinned = new QWidget;
+    pinned->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *controls = new QVBoxLayout(pinned);
+    controls->setContentsMargins(16, 12, 16, 16);
+    controls->setSpacing(12);
+    controls->addWidget(m_picker);
+    controls->addLayout(bottomRow);
+    controls->addLayout(quitRow);
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(m_sections);
+    frame->addWidget(pinned);
 
     for (const auto signal :
          {&MarketStore::selectedInstrumentChanged, &MarketStore::favoritesChanged, &MarketStore::favoriteOrderChanged,

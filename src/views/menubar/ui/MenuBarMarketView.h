@@ -15,6 +15,7 @@ class MenuBarSymbolPicker;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QuoteSummary;
 class TerminalButton;
@@ -36,6 +37,8 @@ struct MenuBarEnvironment
 // rotation through the favourites, the picker that fixes the ticker's instrument, opening the
 // main window and quitting. It reads everything from the market store and writes every choice
 // there; made anew at each opening, so the rotation list starts collapsed and the picker closed.
+// Held lower than its content (a short screen), the part above the picker scrolls; the picker,
+// "打开行情窗口" and quitting stay below it.
 class MenuBarMarketView final : public QWidget
 {
     Q_OBJECT
@@ -59,6 +62,8 @@ public:
     MenuBarIntradayPanel *intradayPanel() const { return m_panel; }
     QCheckBox *rotationToggle() const { return m_rotates; }
     MenuBarRotationBlock *rotationBlock() const { return m_rotation; }
+    // Everything above the picker.
+    QScrollArea *sections() const { return m_sections; }
     MenuBarSymbolPicker *picker() const { return m_picker; }
     TerminalButton *openMarket() const { return m_openMarket; }
     TerminalButton *quitButton() const { return m_quit; }
@@ -95,6 +100,7 @@ private:
     MenuBarIntradayPanel *m_panel = nullptr;
     QCheckBox *m_rotates;
     MenuBarRotationBlock *m_rotation;
+    QScrollArea *m_sections;
     MenuBarSymbolPicker *m_picker;
     TerminalButton *m_openMarket;
     TerminalButton *m_quit;

@@ -3,6 +3,7 @@
 #include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
 #include "views/menubar/MenuBarPopover.h"
+#include "views/menubar/ui/MenuBarRotationList.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
@@ -10,11 +11,8 @@
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalButton.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 MenuBarRotationBlock::MenuBarRotationBlock(MarketStore &store, QWidget *parent)
@@ -23,7 +21,7 @@ MenuBarRotationBlock::MenuBarRotationBlock(MarketStore &store, QWidget *parent)
       m_chevron(new SymbolView(Symbol::chevronRight, QSize(12, 12), 11)),
       m_count(plainLabel({}, std::nullopt)),
       m_details(new QWidget),
-      m_list(new QScrollArea),
+      m_list(new MenuBarRotationList),
       m_noFavorites(plainLabel(QStringLiteral("暂无自选标的，请先添加自选"), TerminalTypography::caption(),
                                Palette::muted())),
       m_noneRotating(plainLabel(QStringLiteral("未选择标的，暂时跟随固定品种"), TerminalTypography::caption(),
@@ -52,10 +50,8 @@ MenuBarRotationBlock::MenuBarRotationBlock(MarketStore &store, QWidget *parent)
     buttons->addWidget(none);
     buttons->addStretch();
 
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_list, &MenuBarRotationList::toggled, this,
+            [this](const QString &symbol, bool rotates) { MenuBarPopover::setRotates(m_store, symbol, rotates); });
 
     auto *details = new QVBoxLayout(m_details);
     details->setContentsMargins(0, 0, 0, 0);
@@ -93,41 +89,8 @@ void MenuBarRotationBlock::refresh()
     m_count->setText(MenuBarPopover::rotationCountText(rotating, favorites.size()));
     m_noFavorites->setVisible(favorites.isEmpty());
     m_noneRotating->setVisible(rotating == 0);
-    rebuildList();
-}
-
-void MenuBarRotationBlock::rebuildList()
-{
-    const QList<Instrument> favorites = m_store.orderedFavorites();
-    QStringList symbols;
-    for (const Instrument &favorite : favorites)
-        symbols.append(favorite.symbol + u'\n' + favorite.name);
-    if (symbols != m_listed) {
-        // A checkbox may be the one clicked: the old list goes after the event.
-        m_listed = symbols;
-        m_checkBoxes.clear();
-        auto *rows = new QWidget;
-        auto *column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const Instrument &favorite : favorites) {
-            auto *box = new QCheckBox(literalMenuText(favorite.name));
-            box->setMinimumHeight(28);
-            const QString symbol = favorite.symbol;
-            connect(box, &QCheckBox::toggled, this,
-                    [this, symbol](bool checked) { MenuBarPopover::setRotates(m_store, symbol, checked); });
-            column->addWidget(box);
-            m_checkBoxes.append(box);
-        }
-        column->addStretch();
-        if (QWidget *old = m_list->takeWidget())
-            old->deleteLater();
-        m_list->setWidget(rows);
-    }
+    if (favorites != m_list->rows().favorites())
+        m_list->setFavorites(favorites);
+    m_list->setExcluded(m_store.menuBarExcluded());
     m_list->setFixedHeight(MenuBarPopover::rotationListHeight(favorites.size()));
-    const QSet<QString> &excluded = m_store.menuBarExcluded();
-    for (qsizetype index = 0; index < m_checkBoxes.size(); ++index) {
-        const QSignalBlocker quiet(m_checkBoxes.at(index));
-        m_checkBoxes.at(index)->setChecked(!excluded.contains(favorites.at(index).symbol));
-    }
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 
 class MarketStore;
-class QCheckBox;
+class MenuBarRotationList;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 class TerminalButton;
 
 // The tray popup's choice of rotating favourites: a row that shows the count and expands the
@@ -25,16 +22,14 @@ public:
     QLabel *count() const { return m_count; }
     QWidget *selectAll() const { return m_selectAll; }
     QWidget *selectNone() const { return m_selectNone; }
-    QScrollArea *list() const { return m_list; }
-    // One per ordered favourite, in order.
-    QList<QCheckBox *> checkBoxes() const { return m_checkBoxes; }
+    // One row per ordered favourite, in order.
+    MenuBarRotationList *list() const { return m_list; }
     QLabel *noFavorites() const { return m_noFavorites; }
     QLabel *noneRotating() const { return m_noneRotating; }
 
 private:
     void setExpanded(bool expanded);
     void refresh();
-    void rebuildList();
 
     MarketStore &m_store;
     bool m_expanded = false;
@@ -44,10 +39,7 @@ private:
     QWidget *m_details;
     QWidget *m_selectAll;
     QWidget *m_selectNone;
-    QScrollArea *m_list;
-    QList<QCheckBox *> m_checkBoxes;
-    // The favourites the checkboxes stand for.
-    QStringList m_listed;
+    MenuBarRotationList *m_list;
     QLabel *m_noFavorites;
     QLabel *m_noneRotating;
 };

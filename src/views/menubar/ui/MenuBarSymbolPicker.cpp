@@ -1,9 +1,8 @@
 #include "views/menubar/ui/MenuBarSymbolPicker.h"
 
-#include "market/theme/Palette.h"
 #include "stores/market/MarketStore.h"
 #include "views/menubar/MenuBarPopover.h"
-#include "views/theme/LiteralText.h"
+#include "views/menubar/ui/MenuBarPickerList.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/PopupOnScreen.h"
@@ -15,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,24 +36,6 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
     }
 };
-
-QWidget *choiceRow(const MenuBarPopover::PickerRow &row)
-{
-    auto *face = new QWidget;
-    face->setMinimumHeight(32);
-    face->setFont(TerminalTypography::system(12));
-    auto *line = new QHBoxLayout(face);
-    line->setContentsMargins(8, 0, 8, 0);
-    auto *title = new ShrinkingLabel(TerminalTypography::system(12), 1, Qt::white);
-    title->setText(row.title);
-    line->addWidget(title, 1);
-    if (row.checked) {
-        auto *mark = new SymbolView(Symbol::checkmark, QSize(14, 14), 12);
-        mark->setColour(Palette::accent());
-        line->addWidget(mark);
-    }
-    return face;
-}
 
 } // namespace
 
@@ -108,26 +88,12 @@ void MenuBarSymbolPicker::toggleChoices()
     auto *list = new QWidget(this, Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);
     TerminalWindowAppearance().apply(*list);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(0);
-    for (const MenuBarPopover::PickerRow &row : rows) {
-        auto *button = new TerminalButton(choiceRow(row));
-        button->setToolTip(literalToolTip(row.title));
-        const QString symbol = row.symbol;
-        connect(button, &QAbstractButton::clicked, this, [this, symbol] { choose(symbol); });
-        column->addWidget(button);
-    }
-    column->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
+    auto *choices = new MenuBarPickerList;
+    choices->setRows(rows);
+    connect(choices, &MenuBarPickerList::chosen, this, &MenuBarSymbolPicker::choose);
     auto *frame = new QVBoxLayout(list);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    frame->setContentsMargins(6, 6, 6, 6);
+    frame->addWidget(choices);
     // Below the button, or above it when the tray popup sits at the bottom of the screen. One
     // row more than the choices: "跟随当前品种".
     placeBeside(*list, QRect(m_button->mapToGlobal(QPoint(0, 0)), m_button->size()),

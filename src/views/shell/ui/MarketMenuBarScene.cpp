@@ -140,11 +140,13 @@ void MarketMenuBarScene::togglePanel()
     }
     // Made anew at each opening: the list collapsed, the picker closed, the chart from scratch.
     m_content = new MenuBarMarketView(m_store, m_updates, m_environment);
+    const QPoint pointer = QCursor::pos();
+    m_room = screenRoom(pointer);
+    // Never taller than the screen: below the title image the content scrolls.
+    m_content->setMaximumHeight(std::max(0, contentRoom(*m_panel, m_room).height() - m_titleLine->sizeHint().height()));
     m_panel->layout()->addWidget(m_content);
     m_panel->adjustSize();
     // Under the pointer, or above it with the tray at the bottom; kept on the tray's screen.
-    const QPoint pointer = QCursor::pos();
-    m_room = screenRoom(pointer);
     QRect frame(pointer, m_panel->size());
     if (!m_room.isEmpty() && frame.bottom() > m_room.bottom())
         frame.moveBottom(pointer.y());

@@ -33,6 +33,13 @@ void placeAside(QWidget &popup, const QRect &anchor)
     popup.move(popupAside(anchor, size, screenRoom(anchor.center())).topLeft());
 }
 
+QSize contentRoom(QWidget &popup, const QRect &room)
+{
+    if (room.isEmpty())
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return room.size().shrunkBy(frameMargins(popup));
+}
+
 void keepOnScreen(QWidget &window, const QRect &room)
 {
     const QRect frame = window.frameGeometry();

@@ -24,5 +24,9 @@ void placeBeside(QWidget &popup, const QRect &anchor, const QSize &size);
 // and top-aligned with it, or to its left when the room on the right is too narrow.
 void placeAside(QWidget &popup, const QRect &anchor);
 
+// The largest content of the top-level `popup` whose frame fits in `room`; unbounded without a
+// room.
+QSize contentRoom(QWidget &popup, const QRect &room);
+
 // Moves the top-level `window` as little as it can for its frame to lie in `room`.
 void keepOnScreen(QWidget &window, const QRect &room);

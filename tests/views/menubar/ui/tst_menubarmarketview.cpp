@@ -1,6 +1,6 @@
 #include "MenuBarFixture.h"
 #include "QuoteBuilders.h"
-#include "ShownToolTip.h"
+#include "HoverToolTip.h"
 #include "market/theme/Palette.h"
 #include "stores/monitor/ComparisonChartStore.h"
 #include "views/instrument/ui/InstrumentFavoriteButton.h"
@@ -8,8 +8,11 @@
 #include "views/menubar/MenuBarPopover.h"
 #include "views/menubar/ui/MenuBarIntradayPanel.h"
 #include "views/menubar/ui/MenuBarMarketView.h"
+#include "views/menubar/ui/MenuBarPickerList.h"
 #include "views/menubar/ui/MenuBarRotationBlock.h"
+#include "views/menubar/ui/MenuBarRotationList.h"
 #include "views/menubar/ui/MenuBarSymbolPicker.h"
+#include "views/theme/LiteralText.h"
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/ui/QuoteSummary.h"
 #include "views/theme/ui/ShortcutHint.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListView>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -37,6 +41,9 @@ struct View : MenuBarFixture
         MenuBarEnvironment shown = environment();
         shown.development = false;
         view = std::make_unique<MenuBarMarketView>(f.store, updates, shown);
+        // Whole, as in the popup on a large screen: a window's first size is held to two
+        // thirds of its screen.
+        view->resize(view->sizeHint());
         view->show();
         return *view;
     }
@@ -48,6 +55,34 @@ bool shown(const QWidget *widget)
 {
     return widget && widget->isVisible();
 }
+
+// A click in the middle of a row, scrolled into view first.
+void clickRow(QListView &list, int row)
+{
+    const QModelIndex index = list.model()->index(row, 0);
+    list.scrollTo(index);
+    const QRect at = list.visualRect(index);
+    QVERIFY(list.viewport()->rect().contains(at));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at.center());
+}
+
+bool ticked(const QListView &list, int row)
+{
+    return list.model()->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+}
+
+// Favourites sz000000 … in order, `count` of them.
+QStringList manyFavorites(int count)
+{
+    QStringList symbols;
+    for (int i = 0; i < count; ++i)
+        symbols << QStringLiteral("sz%1").arg(i, 6, 10, QLatin1Char('0'));
+    return symbols;
+}
+
+// What a list of rows may hold beside the rows in view: its viewport, scroll bars and their
+// frames.
+constexpr qsizetype listParts = 12;
 
 } // namespace
 
@@ -175,27 +210,30 @@ private slots:
         MenuBarMarketView &view = v.show();
         MenuBarRotationBlock &block = *view.rotationBlock();
         block.row()->click();
-        QCOMPARE(block.list()->height(), 112);
-        QCOMPARE(block.checkBoxes().size(), 4);
+        MenuBarRotationList &list = *block.list();
+        QCOMPARE(list.height(), 112);
+        QCOMPARE(list.model()->rowCount(), 4);
+        QCOMPARE(list.model()->index(3, 0).data().toString(), QStringLiteral("sh601318"));
         QVERIFY(!block.noFavorites()->isVisible() && !block.noneRotating()->isVisible());
         QCOMPARE(block.count()->text(), QStringLiteral("轮播标的（4/4）"));
 
         v.f.reset();
-        block.checkBoxes().at(1)->click();
+        clickRow(list, 1);
         QCOMPARE(v.f.store.menuBarExcluded(), QSet<QString>{"sz000001"});
         QCOMPARE(v.f.writes, QStringList{"menuBarExcluded"});
         QCOMPARE(block.count()->text(), QStringLiteral("轮播标的（3/4）"));
+        QVERIFY(!ticked(list, 1));
 
         QTest::mouseClick(static_cast<QWidget *>(block.selectNone()), Qt::LeftButton);
         QVERIFY(block.noneRotating()->isVisible());
-        QVERIFY(!block.checkBoxes().at(0)->isChecked());
+        QVERIFY(!ticked(list, 0));
         QTest::mouseClick(static_cast<QWidget *>(block.selectAll()), Qt::LeftButton);
         QVERIFY(v.f.store.menuBarExcluded().isEmpty());
-        QVERIFY(block.checkBoxes().at(1)->isChecked());
+        QVERIFY(ticked(list, 1));
 
         v.f.watch({"sh600519", "sz000001", "sh600036", "sh601318", "sz000002", "sz000858"});
-        QCOMPARE(block.list()->height(), 150);
-        QCOMPARE(block.checkBoxes().size(), 6);
+        QCOMPARE(list.height(), 150);
+        QCOMPARE(list.model()->rowCount(), 6);
     }
 
     void thePickerFixesTheTickerAndEndsTheRotation()
@@ -221,12 +259,13 @@ private slots:
             QVERIFY(list.top() > button.bottom());
         else
             QVERIFY(list.bottom() < button.top());
-        const auto rows = choices->findChildren<TerminalButton *>();
-        QCOMPARE(rows.size(), v.f.store.availableInstruments().size() + 1);
-        QCOMPARE(shownToolTip(*rows.at(0)), QStringLiteral("跟随当前品种"));
+        MenuBarPickerList &rows = *choices->findChild<MenuBarPickerList *>();
+        QCOMPARE(rows.model()->rowCount(), int(v.f.store.availableInstruments().size()) + 1);
+        QCOMPARE(hoverToolTip(*rows.viewport(), rows.visualRect(rows.model()->index(0, 0)).center()),
+                 literalToolTip(QStringLiteral("跟随当前品种")));
 
         v.f.reset();
-        QTest::mouseClick(rows.at(2), Qt::LeftButton);
+        clickRow(rows, 2);
         QCOMPARE(v.f.writes, (QStringList{"menuBarRotates", "menuBarSymbol"}));
         QCOMPARE(v.f.store.menuBarSymbol(), QStringLiteral("sz000001"));
         QVERIFY(!view.rotationToggle()->isChecked());
@@ -240,6 +279,55 @@ private slots:
         view.rotationToggle()->click();
         QVERIFY(v.f.store.menuBarRotates());
         QVERIFY(view.rotationBlock()->isVisible());
+    }
+
+    // Thousands of favourites: both lists make what is in view, not a widget per favourite.
+    void longListsHoldOnlyTheRowsInView()
+    {
+        View v;
+        v.f.watch(manyFavorites(2000));
+        MenuBarMarketView &view = v.show();
+        view.rotationBlock()->row()->click();
+        QWidget *rotation = view.rotationBlock()->list();
+        QCOMPARE(rotation->height(), 150);
+        QVERIFY2(rotation->findChildren<QWidget *>().size() <= 150 / 28 + 1 + listParts,
+                 qPrintable(QString::number(rotation->findChildren<QWidget *>().size())));
+
+        QTest::mouseClick(view.picker()->button(), Qt::LeftButton);
+        QWidget *choices = view.picker()->choices();
+        QVERIFY(shown(choices));
+        QCOMPARE(choices->height(), 360);
+        QVERIFY2(choices->findChildren<QWidget *>().size() <= 360 / 32 + 1 + listParts,
+                 qPrintable(QString::number(choices->findChildren<QWidget *>().size())));
+        choices->close();
+    }
+
+    // A row far down either list, scrolled into view, still ticks and chooses.
+    void rowsScrolledIntoViewStillWork()
+    {
+        View v;
+        const QStringList symbols = manyFavorites(2000);
+        v.f.watch(symbols);
+        MenuBarMarketView &view = v.show();
+        MenuBarRotationBlock &block = *view.rotationBlock();
+        block.row()->click();
+        MenuBarRotationList &list = *block.list();
+        clickRow(list, 1500);
+        QCOMPARE(v.f.store.menuBarExcluded(), QSet<QString>{symbols[1500]});
+        QVERIFY(!ticked(list, 1500));
+        QCOMPARE(block.count()->text(), QStringLiteral("轮播标的（1999/2000）"));
+        clickRow(list, 1500);
+        QVERIFY(v.f.store.menuBarExcluded().isEmpty());
+        QVERIFY(ticked(list, 1500));
+
+        QTest::mouseClick(view.picker()->button(), Qt::LeftButton);
+        QPointer<QWidget> choices = view.picker()->choices();
+        MenuBarPickerList &rows = *choices->findChild<MenuBarPickerList *>();
+        // After "跟随当前品种".
+        clickRow(rows, 1801);
+        QCOMPARE(v.f.store.menuBarSymbol(), symbols[1800]);
+        QVERIFY(!v.f.store.menuBarRotates());
+        QVERIFY(!choices->isVisible());
     }
 
     void quitAndOpeningTheMainWindow()

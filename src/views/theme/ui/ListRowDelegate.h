@@ -6,7 +6,7 @@ class QListView;
 
 // The common part of a list whose delegate paints each row itself: the list set up for rows
 // of one height made only for what is in view, the highlighted row's tint and the rule under
-// every row, and the tooltip of what lies under the pointer.
+// every row, the tooltip of what lies under the pointer, and rows that carry a check box.
 class ListRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -20,10 +20,21 @@ public:
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) final;
+    // A row the user can check is its box's label: a click anywhere on it, or Space, flips
+    // its check state.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
 
 protected:
     static void paintBackdrop(QPainter &painter, const QRect &row, bool highlighted);
     // What the pointer at `pos` explains in the row at `option.rect`; empty hides the tooltip.
     virtual QString toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,
                               const QPoint &pos) const = 0;
+
+    // The style that draws the rows of `option`'s list.
+    static const QStyle &styleOf(const QStyleOptionViewItem &option);
+    static QSize checkBoxSize(const QStyle &style);
+    // The box of a checked row as the style draws a check box, in `frame`.
+    static void paintCheckBox(QPainter &painter, const QStyleOptionViewItem &option, const QRect &frame,
+                              bool checked);
 };

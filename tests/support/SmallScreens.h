@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QRect>
+#include <QTemporaryFile>
+
+// Screens of the sizes users have, side by side, for a test with its own main(). The offscreen
+// platform has no desktop panels: each screen is the room a panel leaves on the real one.
+namespace SmallScreens {
+
+// 1024 × 600 under a 24-px panel.
+inline constexpr QRect small{0, 24, 1024, 576};
+inline constexpr QRect laptop{1024, 0, 1366, 768};
+inline constexpr QRect large{2390, 0, 1920, 1080};
+
+// Call before the application is made: it starts with these three screens, `small` first.
+inline void use()
+{
+    QJsonArray screens;
+    for (const QRect &room : {small, laptop, large})
+        screens.append(QJsonObject{{"name", QStringLiteral("%1x%2").arg(room.width()).arg(room.height())},
+                                   {"x", room.x()},
+                                   {"y", room.y()},
+                                   {"width", room.width()},
+                                   {"height", room.height()}});
+    // Read when the application starts; kept to the end of the run.
+    static QTemporaryFile file;
+    if (!file.open())
+        qFatal("cannot write the screens' file");
+    file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+    file.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toLocal8Bit());
+}
+
+} // namespace SmallScreens
