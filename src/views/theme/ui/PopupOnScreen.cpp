@@ -37,7 +37,7 @@ QSize contentRoom(QWidget &popup, const QRect &room)
 {
     if (room.isEmpty())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return room.size().shrunkBy(frameMargins(popup));
+    return room.size().shrunkBy(windowFrame(popup));
 }
 
 void keepOnScreen(QWidget &window, const QRect &room)
