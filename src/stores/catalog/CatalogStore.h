@@ -144,9 +144,6 @@ signals:
     void usProgressChanged();
     void updatedChanged();
     void retryAtChanged();
-    // Search keys computed in the background have landed: `results` may now find rows that
-    // searches made meanwhile, which matched those rows without their Latin letters, left out.
-    void searchKeysChanged();
 
 private:
     // The memo key of a search.
@@ -194,6 +191,8 @@ private:
     void adopt(Rebuilt rebuilt);
     void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
+    // The keys a search needs that the worker has not delivered yet, computed here.
+    void computeMissingSearchKeys();
     void indexSearchKeys();
     QCoro::Task<void> indexSearchKeysInBackground();
     const CatalogEntry *row(const QString &symbol) const;
@@ -252,7 +251,7 @@ private:
 
     CatalogGroups m_groups;
     bool m_sharedSource = false;
-    // Symbol → search key; a key still being computed is missing and computed per search.
+    // Symbol → search key; keys are computed on a worker, or by a search that comes first.
     QHash<QString, QString> m_searchKeys;
     // The keys of the listed rows laid out for scanning, made on a worker after each change
     // of rows or keys; none meanwhile.
