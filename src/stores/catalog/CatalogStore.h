@@ -118,7 +118,8 @@ public:
     std::optional<QString> productFailure(const Instrument &instrument) const;
 
     // The rows matching the query, or without one those of the market, kind and favourites;
-    // the 16 latest distinct requests are answered from a memo until the rows change.
+    // the 16 latest distinct requests are answered from a memo until the rows change. A query
+    // made before the worker has delivered the search keys computes those it lacks.
     QList<CatalogEntry> results(const QString &query, const QString &market, const QString &kind,
                                 bool onlyFavorites, const QSet<QString> &favorites);
     // Whether `results` would answer this request from its memo.
