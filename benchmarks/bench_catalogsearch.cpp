@@ -149,8 +149,7 @@ void BM_TwoTokenQueryOver30000RowsThroughTheIndex(benchmark::State &state)
     qsizetype found = 0;
     for (auto _ : state) {
         const auto hits = CatalogSearch::results(rows, keys, u"zg yh", QStringLiteral("全部市场"),
-                                                 QStringLiteral("全部类型"), false, {},
-                                                 CatalogSearch::MissingKey::computed, &index);
+                                                 QStringLiteral("全部类型"), false, {}, &index);
         found = hits.size();
         benchmark::DoNotOptimize(found);
     }

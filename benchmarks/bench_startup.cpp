@@ -35,6 +35,11 @@ void firstPaint(benchmark::State &state)
 
 } // namespace
 
+// The first window of the process, as the user meets it: everything a process makes once
+// (fonts, the pinyin transform …) is made within it or off its path. Registered first, it runs
+// before any other window was shown; run the program several times for a spread.
+BENCHMARK(firstPaint)->Name("firstWindowOfTheProcess")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Later windows of the same process.
 BENCHMARK(firstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)

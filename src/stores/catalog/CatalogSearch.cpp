@@ -22,7 +22,7 @@ bool containsAll(const QString &text, const QStringList &tokens)
 namespace {
 
 QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
-                           const QStringList &tokens, MissingKey missing, const SearchKeyIndex *index)
+                           const QStringList &tokens, const SearchKeyIndex *index)
 {
     struct Hit
     {
@@ -41,10 +41,7 @@ QList<CatalogEntry> ranked(const QList<CatalogEntry> &entries, const QHash<QStri
         hits.append(Hit{&entry, symbol.startsWith(u"nf_"), rank(entry, joined), entry.instrument.future(),
                         wanted && symbol == *wanted});
     };
-    const auto foundWithoutKey = [&](const CatalogEntry &entry) {
-        return missing == MissingKey::computed ? containsAll(searchKey(entry), tokens)
-                                               : plainPartsContain(entry, tokens);
-    };
+    const auto foundWithoutKey = [&](const CatalogEntry &entry) { return containsAll(searchKey(entry), tokens); };
     if (index) {
         for (const qsizetype row : index->rowsHoldingAll(tokens))
             addHit(entries[row]);
@@ -125,11 +122,11 @@ int rank(const CatalogEntry &entry, QStringView joinedQuery)
 
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites, MissingKey missing, const SearchKeyIndex *index)
+                            const QSet<QString> &favorites, const SearchKeyIndex *index)
 {
     const QStringList pieces = tokens(query);
     if (!pieces.isEmpty())
-        return ranked(entries, keys, pieces, missing, index);
+        return ranked(entries, keys, pieces, index);
     QList<CatalogEntry> kept;
     for (const CatalogEntry &entry : entries)
         if (passesFilters(entry, market, kind, onlyFavorites, favorites))

@@ -33,16 +33,7 @@ bool matches(const Instrument &instrument, QStringView query);
 // one; one of its month codes; inside one; else 4.
 int rank(const CatalogEntry &entry, QStringView joinedQuery);
 
-// How a search treats a row missing from its table of keys.
-enum class MissingKey {
-    // Its key is computed, which costs a transliteration.
-    computed,
-    // It is matched on the parts of its key that need none (`plainPartsContain`): the answer
-    // lacks rows that only their Latin letters would find.
-    plainParts,
-};
-
-// With a non-blank query: the rows whose key (from `keys`, else as `missing` says) holds
+// With a non-blank query: the rows whose key (from `keys`, else computed) holds
 // every token, domestic futures first, then by rank, futures before the rest, the symbol the
 // query spells before others, then by symbol; market, kind and favourites are ignored. With a
 // blank query: the rows of `market` ("全部市场" any, "海外股票" Hong Kong and US stocks), of
@@ -50,7 +41,6 @@ enum class MissingKey {
 // made of these entries and keys answers the same, faster.
 QList<CatalogEntry> results(const QList<CatalogEntry> &entries, const QHash<QString, QString> &keys,
                             QStringView query, const QString &market, const QString &kind, bool onlyFavorites,
-                            const QSet<QString> &favorites, MissingKey missing = MissingKey::computed,
-                            const SearchKeyIndex *index = nullptr);
+                            const QSet<QString> &favorites, const SearchKeyIndex *index = nullptr);
 
 } // namespace CatalogSearch

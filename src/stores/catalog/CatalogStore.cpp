@@ -24,9 +24,6 @@ namespace {
 
 const QString cacheKey = QStringLiteral("catalog.v1");
 const QString sharedSourceName = QStringLiteral("oss");
-// Keys of more rows than this are computed off the main thread: about 50 µs of
-// transliteration each.
-constexpr qsizetype inlineKeyLimit = 256;
 
 // Instrument::future by its two prefixes alone: sorting tens of thousands of rows asks it a
 // million times, and the full classification of a symbol costs too much for that.
@@ -226,12 +223,10 @@ void CatalogStore::adopt(Rebuilt rebuilt)
 
 void CatalogStore::computeSearchKeys(QList<CatalogEntry> rows)
 {
-    if (rows.size() > inlineKeyLimit) {
-        computeSearchKeysInBackground(std::move(rows));
-        return;
-    }
-    for (const CatalogEntry &entry : std::as_const(rows))
-        m_searchKeys.insert(entry.instrument.symbol, CatalogSearch::searchKey(entry));
+    // Off the window's path: the first transliteration loads the transform's data, over
+    // 100 ms, and each name costs up to 50 µs more.
+    if (!rows.isEmpty())
+        static_cast<void>(computeSearchKeysInBackground(std::move(rows)));
 }
 
 QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry> rows)
@@ -247,18 +242,29 @@ QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry
     const QStringList keys = co_await WorkerThread::run(std::move(work));
     if (life.isCancelled())
         co_return;
-    // Only rows still listed as they were, and only where no key came first.
+    // Only rows still listed as they were, and only where no search computed the key first.
+    bool added = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString &symbol = rows[i].instrument.symbol;
         const CatalogEntry *current = row(symbol);
-        if (current && *current == rows[i] && !m_searchKeys.contains(symbol))
+        if (current && *current == rows[i] && !m_searchKeys.contains(symbol)) {
             m_searchKeys.insert(symbol, keys[i]);
+            added = true;
+        }
     }
-    // Searches made meanwhile lack the rows only these keys find.
-    m_searchResults.clear();
-    m_searchOrder.clear();
+    if (added)
+        indexSearchKeys();
+}
+
+void CatalogStore::computeMissingSearchKeys()
+{
+    // Every listed row with a key, every key of a listed row.
+    if (m_searchKeys.size() == m_entries.size())
+        return;
+    for (const CatalogEntry &entry : std::as_const(m_entries))
+        if (!m_searchKeys.contains(entry.instrument.symbol))
+            m_searchKeys.insert(entry.instrument.symbol, CatalogSearch::searchKey(entry));
     indexSearchKeys();
-    emit searchKeysChanged();
 }
 
 void CatalogStore::indexSearchKeys()

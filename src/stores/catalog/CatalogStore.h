@@ -118,7 +118,8 @@ public:
     std::optional<QString> productFailure(const Instrument &instrument) const;
 
     // The rows matching the query, or without one those of the market, kind and favourites;
-    // the 16 latest distinct requests are answered from a memo until the rows change.
+    // the 16 latest distinct requests are answered from a memo until the rows change. A query
+    // made before the worker has delivered the search keys computes those it lacks.
     QList<CatalogEntry> results(const QString &query, const QString &market, const QString &kind,
                                 bool onlyFavorites, const QSet<QString> &favorites);
     // Whether `results` would answer this request from its memo.
@@ -144,9 +145,6 @@ signals:
     void usProgressChanged();
     void updatedChanged();
     void retryAtChanged();
-    // Search keys computed in the background have landed: `results` may now find rows that
-    // searches made meanwhile, which matched those rows without their Latin letters, left out.
-    void searchKeysChanged();
 
 private:
     // The memo key of a search.
@@ -194,6 +192,8 @@ private:
     void adopt(Rebuilt rebuilt);
     void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
+    // The keys a search needs that the worker has not delivered yet, computed here.
+    void computeMissingSearchKeys();
     void indexSearchKeys();
     QCoro::Task<void> indexSearchKeysInBackground();
     const CatalogEntry *row(const QString &symbol) const;
@@ -252,7 +252,7 @@ private:
 
     CatalogGroups m_groups;
     bool m_sharedSource = false;
-    // Symbol → search key; a key still being computed is missing and computed per search.
+    // Symbol → search key; keys are computed on a worker, or by a search that comes first.
     QHash<QString, QString> m_searchKeys;
     // The keys of the listed rows laid out for scanning, made on a worker after each change
     // of rows or keys; none meanwhile.

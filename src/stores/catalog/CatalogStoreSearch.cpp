@@ -30,11 +30,12 @@ QList<CatalogEntry> CatalogStore::results(const QString &query, const QString &m
     // A hit keeps its age: the memo evicts in the order requests were first computed.
     if (const auto hit = m_searchResults.constFind(request); hit != m_searchResults.cend())
         return *hit;
-    // Keys still being computed are not waited for: `searchKeysChanged` tells when they land.
+    // A query typed before the keys are in finds what it will find once they are.
+    if (!request.query.isEmpty())
+        computeMissingSearchKeys();
     // Until the keys are laid out anew on a worker, each row's key is looked up.
-    QList<CatalogEntry> found =
-        CatalogSearch::results(m_entries, m_searchKeys, request.query, market, kind, onlyFavorites, favorites,
-                               CatalogSearch::MissingKey::plainParts, m_keyIndex ? &*m_keyIndex : nullptr);
+    QList<CatalogEntry> found = CatalogSearch::results(m_entries, m_searchKeys, request.query, market, kind,
+                                                       onlyFavorites, favorites, m_keyIndex ? &*m_keyIndex : nullptr);
     if (m_searchOrder.size() >= memoCapacity)
         m_searchResults.remove(m_searchOrder.takeFirst());
     m_searchOrder.append(request);

@@ -3,8 +3,6 @@
 #include "market/instruments/OverseasFutures.h"
 #include "platform/LatinForm.h"
 
-#include <algorithm>
-#include <optional>
 
 namespace CatalogSearch {
 
@@ -47,27 +45,6 @@ QStringList nameAliases(const QString &name, QStringView digits)
     return aliases;
 }
 
-bool ascii(QStringView text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-QChar foldedAscii(QChar c)
-{
-    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-}
-
-// Case-insensitive containment, by a plain loop when both texts are ASCII (symbols and codes
-// are): the library's general search folds every character through its tables.
-bool containsFolded(QStringView text, QStringView token)
-{
-    if (!ascii(text) || !ascii(token))
-        return text.contains(token, Qt::CaseInsensitive);
-    const auto same = [](QChar a, QChar b) { return foldedAscii(a) == foldedAscii(b); };
-    return std::search(text.cbegin(), text.cend(), token.cbegin(), token.cend(), same) != text.cend()
-        || token.isEmpty();
-}
-
 } // namespace
 
 QStringList deliveryCodeAliases(const CatalogEntry &entry)
@@ -104,26 +81,6 @@ QString searchKey(const CatalogEntry &entry)
                             aliases.join(u' '),
                             entry.englishName.value_or(QString())};
     return parts.join(u' ').toLower();
-}
-
-bool plainPartsContain(const CatalogEntry &entry, const QStringList &tokens)
-{
-    const Instrument &instrument = entry.instrument;
-    const QString code = instrument.code();
-    const QString english = entry.englishName.value_or(QString());
-    // Every month code ends in a digit: most tokens need none made, over every row a search
-    // meets before its keys are in.
-    std::optional<QStringList> months;
-    return std::all_of(tokens.cbegin(), tokens.cend(), [&](const QString &token) {
-        if (containsFolded(instrument.symbol, token) || containsFolded(code, token)
-            || containsFolded(instrument.name, token) || containsFolded(english, token))
-            return true;
-        if (token.isEmpty() || !token.back().isNumber())
-            return false;
-        if (!months)
-            months = deliveryCodeAliases(entry);
-        return months->contains(token);
-    });
 }
 
 } // namespace CatalogSearch

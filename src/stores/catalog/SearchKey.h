@@ -17,9 +17,4 @@ QStringList deliveryCodeAliases(const CatalogEntry &entry);
 // (empty parts keep their blanks). Transliterating is the costly step: callers keep keys.
 QString searchKey(const CatalogEntry &entry);
 
-// Whether every token (lower case, without blanks) is in one of the parts of the row's key
-// that need no transliteration: symbol, display code, name, month codes and English name.
-// What a search can tell at once of a row whose key is still being computed.
-bool plainPartsContain(const CatalogEntry &entry, const QStringList &tokens);
-
 } // namespace CatalogSearch

@@ -268,40 +268,6 @@ private slots:
         QCOMPARE(CatalogSearch::matches(Instrument{symbol, name}, query), match);
     }
 
-    // What a row without its key is found by: symbol, code, name and English name in any case,
-    // month codes whole; never its Latin letters.
-    void plainParts_data()
-    {
-        QTest::addColumn<CatalogEntry>("entry");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("symbol") << moutai << "sh6005" << true;
-        QTest::newRow("code") << row("gb_brk$b", "伯克希尔", "美股", "股票") << "brk.b" << true;
-        QTest::newRow("Hong Kong code") << tencent << "hk00700" << true;
-        QTest::newRow("name") << moutai << "茅台" << true;
-        QTest::newRow("English name") << mastercard << "incorporated" << true;
-        QTest::newRow("month code") << rebar << "rb05" << true;
-        QTest::newRow("month code and name") << methanol << "ma05 甲醇" << true;
-        QTest::newRow("month code in part") << rebar << "rb0" << false;
-        QTest::newRow("second token missing") << rebar << "rb05 ma" << false;
-        QTest::newRow("Latin letters") << moutai << "gzmt" << false;
-        // Case folds beyond ASCII: the Kelvin sign folds to k.
-        QTest::newRow("Kelvin sign") << row("sh600003", QStringLiteral("\u212A线"), "沪市 A 股", "股票") << "k线" << true;
-    }
-
-    void plainParts()
-    {
-        QFETCH(CatalogEntry, entry);
-        QFETCH(QString, query);
-        QFETCH(bool, found);
-        const QString normalized = CatalogSearch::normalized(query);
-        QCOMPARE(CatalogSearch::plainPartsContain(entry, normalized.split(u' ')), found);
-        QCOMPARE(CatalogSearch::results({entry}, {}, query, "全部市场", "全部类型", false, {},
-                                        CatalogSearch::MissingKey::plainParts)
-                     .size(),
-                 found ? 1 : 0);
-    }
-
     // The laid-out keys answer exactly as the keys looked up row by row: across row
     // boundaries, with characters beyond the basic plane and with rows still unkeyed.
     void theKeyIndexAnswersAsTheKeys_data()
@@ -323,9 +289,8 @@ private slots:
                 keys.insert(entry.instrument.symbol, CatalogSearch::searchKey(entry));
         const CatalogSearch::SearchKeyIndex index(rows, keys);
         QCOMPARE(index.unkeyed(), std::vector<qsizetype>{0});
-        for (const auto missing : {CatalogSearch::MissingKey::computed, CatalogSearch::MissingKey::plainParts})
-            QCOMPARE(symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {}, missing, &index)),
-                     symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {}, missing)));
+        QCOMPARE(symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {}, &index)),
+                 symbols(CatalogSearch::results(rows, keys, query, "全部市场", "全部类型", false, {})));
     }
 };
 

@@ -5,7 +5,6 @@
 #include "stores/contracts/MainContractsStore.h"
 
 #include <QJsonArray>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace CatalogTesting;
@@ -39,7 +38,7 @@ QJsonObject cacheOf(const QList<CatalogEntry> &stocks)
                                                               {QStringLiteral("etf_hq_fund"), QJsonArray()}}}};
 }
 
-// More rows than the store keys on the spot: their keys are computed on a worker.
+// A catalog of some size, its keys a worker's work for a while.
 QList<CatalogEntry> manyStocks(int count)
 {
     QList<CatalogEntry> rows;
@@ -224,26 +223,27 @@ private slots:
         QVERIFY(!store->isMemoized(QString(), QStringLiteral("ETF"), QStringLiteral("全部类型"), true, favorites));
     }
 
-    void aSearchWhileKeysArePendingAnswersAtOnce_data()
+    void aSearchBeforeTheKeysLandFindsWhatTheKeysFind_data()
     {
         QTest::addColumn<QString>("query");
-        QTest::addColumn<QStringList>("pending"); // found before the keys land
-        QTest::addColumn<QStringList>("landed");
+        QTest::addColumn<QStringList>("found");
 
-        QTest::newRow("code") << "600000" << QStringList{"sh600000"} << QStringList{"sh600000"};
-        QTest::newRow("name") << "浦发" << QStringList{"sh600000"} << QStringList{"sh600000"};
-        QTest::newRow("display code, any case") << "RB2605" << QStringList{"nf_RB2605"} << QStringList{"nf_RB2605"};
-        QTest::newRow("month code") << "rb05" << QStringList{"nf_RB2605"} << QStringList{"nf_RB2605"};
-        QTest::newRow("English name") << "pudong" << QStringList{"sh600000"} << QStringList{"sh600000"};
-        QTest::newRow("initials wait for the keys") << "pfyh" << QStringList() << QStringList{"sh600000"};
-        QTest::newRow("pinyin and code") << "lwg 05" << QStringList() << QStringList{"nf_RB2605"};
+        QTest::newRow("code") << "600000" << QStringList{"sh600000"};
+        QTest::newRow("name") << "浦发" << QStringList{"sh600000"};
+        QTest::newRow("display code, any case") << "RB2605" << QStringList{"nf_RB2605"};
+        QTest::newRow("month code") << "rb05" << QStringList{"nf_RB2605"};
+        QTest::newRow("English name") << "pudong" << QStringList{"sh600000"};
+        QTest::newRow("initials") << "pfyh" << QStringList{"sh600000"};
+        QTest::newRow("pinyin") << "pufa" << QStringList{"sh600000"};
+        QTest::newRow("pinyin and code") << "lwg 05" << QStringList{"nf_RB2605"};
     }
 
-    void aSearchWhileKeysArePendingAnswersAtOnce()
+    // Keys are computed on a worker, off the window's path; a query typed at once, before
+    // they are in, still finds the rows only Latin letters find.
+    void aSearchBeforeTheKeysLandFindsWhatTheKeysFind()
     {
         QFETCH(QString, query);
-        QFETCH(QStringList, pending);
-        QFETCH(QStringList, landed);
+        QFETCH(QStringList, found);
 
         CatalogStoreFixture fixture;
         CatalogEntry pufa = entry(QStringLiteral("sh600000"), QStringLiteral("浦发银行"));
@@ -253,16 +253,7 @@ private slots:
                                                             QStringLiteral("上期所"), QStringLiteral("期货合约"));
         fixture.writeCache(cacheOf(rows));
         const auto store = fixture.make(fixture.options());
-        QSignalSpy keysLanded(store.get(), &CatalogStore::searchKeysChanged);
-
-        // No transliteration on the spot: rows without keys are matched on what needs none.
-        QCOMPARE(symbolsFound(*store, query), pending);
-        QCOMPARE(keysLanded.count(), 0);
-
-        spin();
-        QCOMPARE(keysLanded.count(), 1);
-        QVERIFY(!store->isMemoized(query, QStringLiteral("全部市场"), QStringLiteral("全部类型"), false, {}));
-        QCOMPARE(symbolsFound(*store, query), landed);
+        QCOMPARE(symbolsFound(*store, query), found);
     }
 
     void theCoordinatedRefreshRunsOrJoinsACatalogRefresh()

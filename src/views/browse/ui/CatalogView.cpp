@@ -82,7 +82,6 @@ CatalogView::CatalogView(CatalogStore &catalog, MarketStore &store, MainContract
         showResults();
         showFooter();
     });
-    connect(&m_catalog, &CatalogStore::searchKeysChanged, this, &CatalogView::showResults);
     for (const auto changed : {&CatalogStore::loadingChanged, &CatalogStore::completedChanged,
                                &CatalogStore::totalChanged, &CatalogStore::errorsChanged,
                                &CatalogStore::usProgressChanged, &CatalogStore::updatedChanged})

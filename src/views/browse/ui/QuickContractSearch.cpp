@@ -133,7 +133,6 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
     connect(m_delegate, &QuickSearchRowDelegate::starClicked, this, &QuickContractSearch::toggleFavorite);
     // Queued: the search then sees the rows just published.
     connect(&m_catalog, &CatalogStore::entriesChanged, this, &QuickContractSearch::refresh, Qt::QueuedConnection);
-    connect(&m_catalog, &CatalogStore::searchKeysChanged, this, &QuickContractSearch::refresh);
     connect(&m_catalog, &CatalogStore::loadingChanged, this, [this] { m_empty->setText(QuickSearch::emptyText(m_catalog.loading())); });
     connect(&m_store, &MarketStore::favoritesChanged, this, [this] { m_rows->setFavorites(m_store.favorites()); });
     connect(&m_mainContracts, &MainContractsStore::entriesChanged, this, &QuickContractSearch::showRows);

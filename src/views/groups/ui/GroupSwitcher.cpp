@@ -43,6 +43,7 @@ GroupSwitcher::GroupSwitcher(MarketStore &store, GroupSelection selection, bool 
                              std::function<void(const QString &)> openWindow, QWidget *parent)
     : QWidget(parent), m_store(store), m_selection(std::move(selection)), m_compact(compact), m_fitsContent(fitsContent)
 {
+    makeControls();
     m_area = compact ? new QScrollArea : new TabArea;
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setWidgetResizable(true);
@@ -81,7 +82,7 @@ GroupSwitcher::GroupSwitcher(MarketStore &store, GroupSelection selection, bool 
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         row->addWidget(m_area, 1);
-        row->addWidget(controls());
+        row->addWidget(controls({m_previous, m_next, m_search}));
         setFixedHeight(stripHeight);
         if (fitsContent)
             m_area->setMaximumWidth(GroupTabs::stripWidthLimit(std::nullopt));
@@ -96,13 +97,8 @@ GroupSwitcher::GroupSwitcher(MarketStore &store, GroupSelection selection, bool 
     rebuild();
 }
 
-QWidget *GroupSwitcher::controls()
+void GroupSwitcher::makeControls()
 {
-    auto *controls = new QWidget;
-    controls->setFont(TerminalTypography::system(11));
-    auto *row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
     m_previous = shortcutControlButton({std::nullopt, Symbol::chevronLeft, QStringLiteral("Ctrl+Alt+←"),
                                         QStringLiteral("上一分组 Ctrl+Alt+←"), QStringLiteral("上一分组"),
                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)},
@@ -118,7 +114,16 @@ QWidget *GroupSwitcher::controls()
     connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
     connect(m_search, &QAbstractButton::clicked, this, [this] { m_panel->open(); });
-    for (TerminalButton *button : {m_previous, m_next, m_search})
+}
+
+QWidget *GroupSwitcher::controls(const QList<TerminalButton *> &buttons)
+{
+    auto *controls = new QWidget;
+    controls->setFont(TerminalTypography::system(11));
+    auto *row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (TerminalButton *button : buttons)
         row->addWidget(button);
     controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return controls;
@@ -126,13 +131,17 @@ QWidget *GroupSwitcher::controls()
 
 QWidget *GroupSwitcher::compactHeader(const std::function<void(const QString &)> &openWindow)
 {
+    // Two rows: the key caps ("Ctrl+Alt+←" is three times as wide as a one-glyph cap) do not
+    // fit the sidebar's width beside the title and the manage button.
     auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(10, 0, 10, 0);
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(10, 0, 10, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
     row->setSpacing(2);
     row->addWidget(plainLabel(QStringLiteral("分组"), TerminalTypography::system(10), Palette::muted()));
     row->addStretch();
-    row->addWidget(controls());
+    row->addWidget(controls({m_search}));
     auto *gear = new SymbolView(Symbol::folderBadgeGearshape, QSize(28, 28), 14);
     gear->setColour(Palette::muted());
     m_manage = new TerminalButton(gear, header);
@@ -146,6 +155,8 @@ QWidget *GroupSwitcher::compactHeader(const std::function<void(const QString &)>
         openWindow(QStringLiteral("groups"));
     });
     row->addWidget(m_manage);
+    column->addLayout(row);
+    column->addWidget(controls({m_previous, m_next}), 0, Qt::AlignRight);
     return header;
 }
 

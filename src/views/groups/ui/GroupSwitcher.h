@@ -23,9 +23,9 @@ class GroupSwitcher : public QWidget
     Q_OBJECT
 
 public:
-    // `compact`: the sidebar's form, a header with a manage button over a two-column grid of
-    // at most three visible rows; else one 32-high scrolling row, which with `fitsContent`
-    // grows no wider than its tabs and 320.
+    // `compact`: the sidebar's form, a header of two rows (title, search and manage button;
+    // previous and next) over a two-column grid of at most three visible rows; else one
+    // 32-high scrolling row, which with `fitsContent` grows no wider than its tabs and 320.
     GroupSwitcher(MarketStore &store, GroupSelection selection, bool compact, bool fitsContent,
                   std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
@@ -47,7 +47,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *controls();
+    void makeControls();
+    // A row of the control buttons given.
+    static QWidget *controls(const QList<TerminalButton *> &buttons);
     QWidget *compactHeader(const std::function<void(const QString &)> &openWindow);
     void rebuild();
     void follow();

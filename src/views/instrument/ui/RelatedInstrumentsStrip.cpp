@@ -43,7 +43,11 @@ RelatedInstrumentsStrip::RelatedInstrumentsStrip(MarketStore &store, const Instr
     m_row->setSpacing(0);
     connect(&m_store, &MarketStore::instrumentLinksChanged, this, &RelatedInstrumentsStrip::rebuild);
     connect(&m_store, &MarketStore::relatedOriginChanged, this, &RelatedInstrumentsStrip::rebuild);
-    RelatedInstrumentTexts::followLinkedTexts(m_store, this, [this] { showTexts(); });
+    // A strip out of view catches up when it shows again.
+    RelatedInstrumentTexts::followLinkedTexts(m_store, this, [this] {
+        if (isVisible())
+            showTexts();
+    });
     rebuild();
 }
 
@@ -125,6 +129,12 @@ void RelatedInstrumentsStrip::rebuild()
     // Never shown on its own: a strip not yet placed would open as a window.
     if (parentWidget())
         show();
+}
+
+void RelatedInstrumentsStrip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showTexts();
 }
 
 void RelatedInstrumentsStrip::showTexts()

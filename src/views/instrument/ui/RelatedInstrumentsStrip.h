@@ -38,6 +38,9 @@ public:
     // The "关联" caption; none without links.
     QLabel *caption() const { return m_caption; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuild();
     // Names, changes and tooltips of the chips in place: a click may span a change.

@@ -83,7 +83,8 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
     footerRow->addWidget(m_time);
     m_column->addWidget(m_footer);
 
-    // The chart takes the new quote before the panel redraws with it.
+    // The chart takes the new quote before the panel redraws with it. A panel out of view
+    // does neither: it catches up when it shows again.
     connect(&store, &MarketStore::quotesChanged, this, &ComparisonPanel::followQuote);
     for (const auto signal :
          {&MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged, &MarketStore::changeBasisChanged,
@@ -93,7 +94,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
           &MarketStore::productInstrumentsChanged, &MarketStore::benchmarkSymbolsChanged,
           &MarketStore::maSettingsChanged, &MarketStore::indicatorSettingsChanged,
           &MarketStore::stockAdjustmentModeChanged})
-        connect(&store, signal, this, &ComparisonPanel::refresh);
+        connect(&store, signal, this, &ComparisonPanel::refreshShown);
     for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged,
                               &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &ComparisonPanel::followLoopKey);
@@ -103,11 +104,10 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
         connect(chart, signal, this, &ComparisonPanel::followChart);
     for (const auto signal : {&ComparisonChartStore::candlesChanged, &ComparisonChartStore::intradayChanged,
                               &ComparisonChartStore::loadingChanged, &ComparisonChartStore::errorChanged})
-        connect(chart, signal, this, &ComparisonPanel::refresh);
+        connect(chart, signal, this, &ComparisonPanel::refreshShown);
 
     connect(&periodCommand, &ChartPeriodCommand::requestChanged, this, &ComparisonPanel::followPeriodCommand);
     refresh();
-    followQuote();
     // A request sent before the panel came counts for it too.
     followPeriodCommand();
 }
@@ -124,6 +124,8 @@ void ComparisonPanel::setCandleLayout(int layoutKey, int defaultCandleCount)
 void ComparisonPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    followQuote();
+    refresh();
     if (WindowRecreation::seen(*this, *event) && m_shown.show())
         followLoopKey();
 }
@@ -171,11 +173,19 @@ void ComparisonPanel::followChart()
 
 void ComparisonPanel::followQuote()
 {
+    if (!isVisible())
+        return;
     const auto quote = m_store.quoteOf(m_instrument.symbol);
     if (m_appliedQuote == quote)
         return;
     m_appliedQuote = quote;
     m_chart->apply(quote);
+}
+
+void ComparisonPanel::refreshShown()
+{
+    if (isVisible())
+        refresh();
 }
 
 void ComparisonPanel::refresh()

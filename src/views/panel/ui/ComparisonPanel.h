@@ -92,7 +92,9 @@ private:
     void followPeriodCommand();
     void followChart();
     void followQuote();
+    // What the store and the chart show, redrawn; `refreshShown` skips it while out of view.
     void refresh();
+    void refreshShown();
     void showToolbar();
     void showChartView();
     void showFooter();

@@ -167,6 +167,7 @@ private slots:
     {
         Window w;
         auto panel = w.make(moutai);
+        panel->show();
         QVERIFY(panel->compactHeader()->chips().isEmpty());
         const Instrument ping{QStringLiteral("sz000001"), QStringLiteral("平安银行")};
         w.f.store.addRelated(ping, moutai);
@@ -396,6 +397,55 @@ private slots:
 
         panel.reset();
         QVERIFY(w.f.activeCharts().isEmpty());
+    }
+
+    void aPanelOutOfViewSkipsTicksAndShowsTheQuoteWhenBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("made, never shown") << "never shown";
+        QTest::newRow("hidden") << "hidden";
+        // As the monitor's grid does with a cell scrolled out of view.
+        QTest::newRow("its frame hidden") << "frame hidden";
+    }
+
+    // A tick leaves a panel out of view as it was; shown again, it shows the quote of now.
+    void aPanelOutOfViewSkipsTicksAndShowsTheQuoteWhenBack()
+    {
+        QFETCH(QString, way);
+        Window w;
+        QWidget frame;
+        frame.resize(900, 520);
+        auto panel = w.make(moutai);
+        QWidget *shown = panel.get();
+        if (way == u"frame hidden") {
+            panel->setParent(&frame);
+            shown = &frame;
+        }
+        if (way != u"never shown") {
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            shown->hide();
+        }
+        CompactQuoteHeader *header = panel->compactHeader();
+        QCOMPARE(header->summary()->fields().change, QStringLiteral("—"));
+        QCOMPARE(panel->quoteTime()->text(), QStringLiteral("等待行情"));
+
+        Quote quote = quoteAt(moutai.symbol, QStringLiteral("2024-05-08 10:00:00"), 105);
+        quote.previous = 100;
+        w.f.store.setQuotes({{moutai.symbol, quote}});
+        w.f.store.setFailedSymbols({moutai.symbol});
+        QCOMPARE(header->summary()->fields().change, QStringLiteral("—"));
+        QCOMPARE(header->summary()->fields().last, std::nullopt);
+        QCOMPARE(panel->quoteTime()->text(), QStringLiteral("等待行情"));
+        QVERIFY(panel->quoteFailure()->isHidden());
+
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QCOMPARE(header->summary()->fields().change, QStringLiteral("+5.00%"));
+        QCOMPARE(header->summary()->fields().last, std::optional(105.0));
+        QCOMPARE(panel->quoteTime()->text(), QStringLiteral("2024-05-08 10:00:00"));
+        QVERIFY(panel->quoteFailure()->isVisible());
+        panel.reset();
     }
 
     void aNewColumnCountRebuildsTheCandleChartAndKeepsTheData()

@@ -6,6 +6,8 @@
 #include "views/market/ui/MarketView.h"
 #include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/MASettingsView.h"
+#include "views/groups/ui/GroupSwitcher.h"
+#include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalButton.h"
 
 #include <QAction>
@@ -100,6 +102,23 @@ private slots:
                          qPrintable(scene.id));
             }
             QCOMPARE(window->minimumSize() == window->maximumSize(), scene.fixedSize);
+        }
+    }
+
+    // The sidebar's group switcher at the window's default size: every key cap whole.
+    void theGroupKeyCapsShowWholeAtTheDefaultSize()
+    {
+        AppFixture fixture;
+        fixture.app->launch();
+        QWidget *window = fixture.app->windows().window("market");
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto *switcher = window->findChild<GroupSwitcher *>();
+        QVERIFY(switcher);
+        for (const TerminalButton *button : {switcher->previousButton(), switcher->nextButton(), switcher->searchButton()}) {
+            const auto *cap = button->findChild<ShortcutHint *>();
+            QVERIFY(cap && cap->isVisible());
+            QVERIFY2(cap->width() >= QFontMetrics(cap->font()).horizontalAdvance(cap->keys()), qPrintable(cap->keys()));
+            QCOMPARE(cap->visibleRegion().boundingRect(), cap->rect());
         }
     }
 
