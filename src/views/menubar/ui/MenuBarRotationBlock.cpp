@@ -89,7 +89,7 @@ void MenuBarRotationBlock::refresh()
     m_count->setText(MenuBarPopover::rotationCountText(rotating, favorites.size()));
     m_noFavorites->setVisible(favorites.isEmpty());
     m_noneRotating->setVisible(rotating == 0);
-    if (favorites != m_list->rows().favorites())
+    if (favorites != m_list->rows().rows())
         m_list->setFavorites(favorites);
     m_list->setExcluded(m_store.menuBarExcluded());
     m_list->setFixedHeight(MenuBarPopover::rotationListHeight(favorites.size()));

@@ -28,38 +28,18 @@ RowLayout layOut(const QRect &row, const QStyle &style, QSize box, const QFont &
 
 } // namespace
 
-void MenuBarRotationRows::setFavorites(const QList<Instrument> &favorites)
-{
-    beginResetModel();
-    m_favorites = favorites;
-    endResetModel();
-}
-
 void MenuBarRotationRows::setExcluded(const QSet<QString> &excluded)
 {
     m_excluded = excluded;
-    if (!m_favorites.isEmpty())
-        emit dataChanged(index(0), index(int(m_favorites.size()) - 1), {Qt::CheckStateRole});
-}
-
-int MenuBarRotationRows::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_favorites.size());
+    if (!rows().isEmpty())
+        emit dataChanged(index(0), index(int(rows().size()) - 1), {Qt::CheckStateRole});
 }
 
 QVariant MenuBarRotationRows::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_favorites.size())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return m_favorites[index.row()].name;
-    case Qt::CheckStateRole:
+    if (role == Qt::CheckStateRole && index.isValid() && index.row() < rows().size())
         return rotates(index.row()) ? Qt::Checked : Qt::Unchecked;
-    default:
-        return {};
-    }
+    return InstrumentRowsModel::data(index, role);
 }
 
 Qt::ItemFlags MenuBarRotationRows::flags(const QModelIndex &index) const
@@ -69,9 +49,9 @@ Qt::ItemFlags MenuBarRotationRows::flags(const QModelIndex &index) const
 
 bool MenuBarRotationRows::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_favorites.size())
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rows().size())
         return false;
-    emit toggled(m_favorites[index.row()].symbol, value.value<Qt::CheckState>() == Qt::Checked);
+    emit toggled(instrument(index.row()).symbol, value.value<Qt::CheckState>() == Qt::Checked);
     return true;
 }
 
@@ -118,7 +98,7 @@ MenuBarRotationList::MenuBarRotationList(QWidget *parent)
 void MenuBarRotationList::setFavorites(const QList<Instrument> &favorites)
 {
     const int scrolled = verticalScrollBar()->value();
-    m_rows->setFavorites(favorites);
+    m_rows->setRows(favorites);
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(scrolled);
 }

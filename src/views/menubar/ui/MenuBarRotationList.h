@@ -1,32 +1,25 @@
 #pragma once
 
-#include "market/instruments/Instrument.h"
+#include "views/instrument/InstrumentRowsModel.h"
 #include "views/theme/ui/ListRowDelegate.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QListView>
 #include <QSet>
 
 // The tray's rotation candidates: one row per ordered favourite, checked while it takes part
 // in the rotation. Ticking a row asks for the change (`toggled`); the tick follows the store.
-class MenuBarRotationRows : public QAbstractListModel
+class MenuBarRotationRows : public InstrumentRowsModel
 {
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using InstrumentRowsModel::InstrumentRowsModel;
 
-    // Other favourites, or other names: the rows are made again.
-    void setFavorites(const QList<Instrument> &favorites);
     // Only the ticks change: the view repaints the rows in view.
     void setExcluded(const QSet<QString> &excluded);
 
-    const QList<Instrument> &favorites() const { return m_favorites; }
-    const Instrument &instrument(int row) const { return m_favorites[row]; }
-    bool rotates(int row) const { return !m_excluded.contains(m_favorites[row].symbol); }
+    bool rotates(int row) const { return !m_excluded.contains(instrument(row).symbol); }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -35,7 +28,6 @@ signals:
     void toggled(const QString &symbol, bool rotates);
 
 private:
-    QList<Instrument> m_favorites;
     QSet<QString> m_excluded;
 };
 
