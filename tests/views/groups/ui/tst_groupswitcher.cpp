@@ -1,5 +1,6 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "ScreenRoom.h"
+#include "SmallScreens.h"
 #include "market/theme/Palette.h"
 #include "views/groups/ui/GroupSearchPanel.h"
 #include "views/groups/ui/GroupSwitcher.h"
@@ -386,7 +387,7 @@ private slots:
         Switcher s(groups, false);
         s.show(200);
         const QRect room = primaryRoom();
-        QCOMPARE(room.size(), QSize(1024, 576));
+        QCOMPARE(room, SmallScreens::small);
         s.openSearchAt({room.left() + 100, room.center().y() - s.switcher->height() / 2});
         if (QTest::currentTestFailed())
             return;
@@ -422,7 +423,7 @@ private slots:
 // neither above nor below its button.
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screens/short.json");
+    SmallScreens::use();
     QApplication app(argc, argv);
     TestGroupSwitcher test;
     QTEST_SET_MAIN_SOURCE_PATH
