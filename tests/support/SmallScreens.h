@@ -16,12 +16,15 @@ namespace SmallScreens {
 inline constexpr QRect small{0, 24, 1024, 576};
 inline constexpr QRect laptop{1024, 0, 1366, 768};
 inline constexpr QRect large{2390, 0, 1920, 1080};
+// Narrower than most windows' least width.
+inline constexpr QRect narrow{4310, 0, 800, 600};
 
-// Call before the application is made: it starts with these three screens, `small` first.
+// Call before the application is made: it starts with these screens, `small` first, each
+// named by its size ("1024x576").
 inline void use()
 {
     QJsonArray screens;
-    for (const QRect &room : {small, laptop, large})
+    for (const QRect &room : {small, laptop, large, narrow})
         screens.append(QJsonObject{{"name", QStringLiteral("%1x%2").arg(room.width()).arg(room.height())},
                                    {"x", room.x()},
                                    {"y", room.y()},

@@ -70,7 +70,7 @@ class TestMenuBarPopupScreens : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::screens().size(), 3);
+        QCOMPARE(QGuiApplication::screens().size(), 4);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), SmallScreens::small);
     }
 

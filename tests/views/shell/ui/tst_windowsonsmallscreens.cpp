@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
+#include "SmallScreens.h"
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/ui/ComparisonView.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-// The offscreen platform's screens (the data's screens file): a 1024 × 600 screen under a desktop
+// The offscreen platform's screens (SmallScreens): a 1024 × 600 screen under a desktop
 // panel, a common laptop's, and one narrower than the monitor's least full width.
 QScreen *screenNamed(const QString &name)
 {
@@ -156,7 +157,7 @@ private slots:
 // The screens are the platform's own; they are set before the application starts.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screens/small.json");
+    SmallScreens::use();
     QApplication app(argc, argv);
     TestWindowsOnSmallScreens test;
     return QTest::qExec(&test, argc, argv);
