@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
 #include "SmallScreens.h"
+#include "views/charts/ui/MASettingsView.h"
+#include "views/market/MarketViewState.h"
+#include "views/market/ui/MarketView.h"
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/ui/ComparisonView.h"
 
@@ -117,6 +120,23 @@ private slots:
         window->resize(window->minimumSize());
         FakeMarketServices::settle();
         QVERIFY2(cutControl(*window).isEmpty(), qPrintable(cutControl(*window)));
+    }
+
+    // The main window's indicator sheet, the tallest sheet, on the short screen.
+    void theIndicatorSheetOpensInsideTheShortScreen()
+    {
+        QScreen *on = screenNamed("1024x576");
+        AppFixture fixture;
+        openOn(fixture, on);
+        QWidget *window = fixture.app->windows().open("market");
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->findChild<MarketView *>()->state().setShowMASettings(true);
+        MASettingsView *sheet = nullptr;
+        QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        const QRect room = on->availableGeometry();
+        QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
+        QVERIFY2(cutControl(*sheet).isEmpty(), qPrintable(cutControl(*sheet)));
     }
 
     void theMonitorComesBackFromCompactAsLargeAsTheScreen_data()
