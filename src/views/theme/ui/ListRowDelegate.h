@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QListView;
 
@@ -16,7 +17,11 @@ public:
 
     // `list` shows `model` through `delegate`: rows of one height, scrolled by pixels, with no
     // selection, editing, frame or horizontal scroll bar.
-    static void showIn(QListView &list, QAbstractItemModel *model, ListRowDelegate *delegate);
+    static void showIn(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate);
+    // Shows `text` as the tooltip of what `event` points at in `view`; empty hides it.
+    static void showToolTip(QAbstractItemView &view, const QHelpEvent &event, const QString &text);
+    // `list` after `change` keeps its place, as its rows were changed rather than made anew.
+    static void keepScrollPlace(QListView &list, const std::function<void()> &change);
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) final;
