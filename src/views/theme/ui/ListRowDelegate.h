@@ -6,8 +6,9 @@
 class QListView;
 
 // The common part of a list whose delegate paints each row itself: the list set up for rows
-// of one height made only for what is in view, the highlighted row's tint and the rule under
-// every row, the tooltip of what lies under the pointer, and rows that carry a check box.
+// of one height made only for what is in view, its place kept as its rows change, the
+// highlighted row's tint and the rule under every row, the tooltip of what lies under the
+// pointer, and rows that carry a check box.
 class ListRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
