@@ -5,7 +5,6 @@
 #include "views/theme/ui/StockMarketTag.h"
 
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -165,16 +164,16 @@ GroupChecklist::GroupChecklist(QWidget *parent) : QListView(parent), m_rows(new 
 
 void GroupChecklist::setRows(const QList<Instrument> &rows, const QStringList &members, bool keepPlace)
 {
-    const int scrolled = verticalScrollBar()->value();
-    const QModelIndex current = currentIndex();
-    const QString currentSymbol = current.isValid() ? m_rows->instrument(current.row()).symbol : QString();
-    m_rows->setRows(rows, members);
     if (!keepPlace) {
+        m_rows->setRows(rows, members);
         scrollToTop();
         return;
     }
-    if (const int row = m_rows->row(currentSymbol); row >= 0)
-        selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(scrolled);
+    const QModelIndex current = currentIndex();
+    const QString currentSymbol = current.isValid() ? m_rows->instrument(current.row()).symbol : QString();
+    ListRowDelegate::keepScrollPlace(*this, [&] {
+        m_rows->setRows(rows, members);
+        if (const int row = m_rows->row(currentSymbol); row >= 0)
+            selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
+    });
 }

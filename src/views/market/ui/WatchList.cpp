@@ -6,23 +6,16 @@
 #include "views/market/ui/WatchListDelegate.h"
 #include "views/market/ui/WatchListEmptyState.h"
 #include "views/market/ui/WatchListRowMenu.h"
-#include "views/theme/LiteralText.h"
 #include "views/theme/ui/EdgeAutoScroll.h"
+#include "views/theme/ui/HandleDrag.h"
+#include "views/theme/ui/ListRowDelegate.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QToolTip>
 #include <cmath>
 #include <utility>
-
-namespace {
-
-// A handle's press becomes a drag once the pointer has travelled this far.
-constexpr double dragThreshold = 5;
-
-} // namespace
 
 WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)> openWindow, QWidget *parent)
     : QListView(parent),
@@ -33,15 +26,7 @@ WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)
       m_empty(new WatchListEmptyState(state, m_openWindow, viewport())),
       m_autoScroll(new EdgeAutoScroll(*this, [this] { dragTo(m_pointer); }))
 {
-    setModel(m_rows);
-    setItemDelegate(m_delegate);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::NoFrame);
+    ListRowDelegate::showIn(*this, m_rows, m_delegate);
     // As the row buttons were: the Page Up / Page Down shortcuts stay the window's.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
@@ -58,14 +43,8 @@ WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)
 
 void WatchList::showList()
 {
-    const int scrolled = verticalScrollBar()->value();
-    if (m_rows->rows() != m_state.filtered()) {
-        m_rows->setRows(m_state.filtered());
-        // The same place in the list, as the rows were moved rather than made anew.
-        executeDelayedItemsLayout();
-        verticalScrollBar()->setValue(scrolled);
-        reportFrames();
-    }
+    if (m_rows->rows() != m_state.filtered())
+        ListRowDelegate::keepScrollPlace(*this, [this] { m_rows->setRows(m_state.filtered()); });
     showEmptyState();
     viewport()->update();
 }
@@ -74,17 +53,31 @@ void WatchList::showEmptyState()
 {
     m_empty->setVisible(m_rows->rowCount() == 0);
     m_empty->showState();
+    placeEmptyState();
+}
+
+void WatchList::placeEmptyState()
+{
     m_empty->setGeometry(0, 0, viewport()->width(), m_empty->sizeHint().height());
+}
+
+std::pair<int, int> WatchList::rowsInView() const
+{
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid())
+        return {0, 0};
+    const int bottom = viewport()->height();
+    int end = first.row();
+    while (end < m_rows->rowCount() && visualRect(m_rows->index(end)).top() < bottom)
+        ++end;
+    return {first.row(), end};
 }
 
 QStringList WatchList::symbolsInView() const
 {
     QStringList symbols;
-    const QModelIndex first = indexAt(QPoint(0, 0));
-    if (!first.isValid())
-        return symbols;
-    const int bottom = viewport()->height();
-    for (int row = first.row(); row < m_rows->rowCount() && visualRect(m_rows->index(row)).top() < bottom; ++row)
+    const auto [first, end] = rowsInView();
+    for (int row = first; row < end; ++row)
         symbols.append(m_rows->instrument(row).symbol);
     return symbols;
 }
@@ -104,8 +97,9 @@ void WatchList::reportFrames()
 {
     QHash<QString, QRectF> frames;
     const int offset = verticalOffset();
-    for (const QString &symbol : symbolsInView())
-        frames.insert(symbol, QRectF(visualRect(m_rows->index(m_rows->row(symbol))).translated(0, offset)));
+    const auto [first, end] = rowsInView();
+    for (int row = first; row < end; ++row)
+        frames.insert(m_rows->instrument(row).symbol, QRectF(visualRect(m_rows->index(row)).translated(0, offset)));
     m_state.setRowFrames(std::move(frames));
 }
 
@@ -118,7 +112,7 @@ void WatchList::updateGeometries()
 void WatchList::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
-    m_empty->setGeometry(0, 0, viewport()->width(), m_empty->sizeHint().height());
+    placeEmptyState();
 }
 
 void WatchList::scrollToSelection()
@@ -131,20 +125,33 @@ void WatchList::scrollToSelection()
     viewport()->update();
 }
 
-std::optional<std::pair<QString, WatchList::Part>> WatchList::partAt(const QPoint &point) const
+std::optional<std::pair<QString, WatchListRowLayout>> WatchList::layoutAt(const QPoint &point) const
 {
     const QModelIndex index = indexAt(point);
     if (!index.isValid())
         return std::nullopt;
     const Instrument &instrument = m_rows->instrument(index.row());
-    const WatchListRowLayout layout = m_delegate->layoutOf(visualRect(index), instrument);
+    return std::pair(instrument.symbol, m_delegate->layoutOf(visualRect(index), instrument));
+}
+
+std::optional<WatchList::Part> WatchList::partIn(const WatchListRowLayout &layout, const QPoint &point)
+{
     if (layout.handle.contains(point))
-        return std::pair(instrument.symbol, Part::handle);
+        return Part::handle;
     if (layout.star.contains(point))
-        return std::pair(instrument.symbol, Part::star);
+        return Part::star;
     if (layout.body.contains(point))
-        return std::pair(instrument.symbol, Part::body);
+        return Part::body;
     return std::nullopt;
+}
+
+std::optional<std::pair<QString, WatchList::Part>> WatchList::partAt(const QPoint &point) const
+{
+    const auto row = layoutAt(point);
+    const auto part = row ? partIn(row->second, point) : std::nullopt;
+    if (!part)
+        return std::nullopt;
+    return std::pair(row->first, *part);
 }
 
 void WatchList::mousePressEvent(QMouseEvent *event)
@@ -174,7 +181,7 @@ void WatchList::mouseMoveEvent(QMouseEvent *event)
         return;
     m_pointer = event->position().toPoint();
     const QPointF travel = QPointF(m_pointer + QPoint(0, verticalOffset()) - m_press->at);
-    m_press->dragging = m_press->dragging || std::hypot(travel.x(), travel.y()) >= dragThreshold;
+    m_press->dragging = m_press->dragging || std::hypot(travel.x(), travel.y()) >= HandleDrag::threshold;
     if (!m_press->dragging)
         return;
     dragTo(m_pointer);
@@ -225,18 +232,15 @@ bool WatchList::viewportEvent(QEvent *event)
     if (event->type() != QEvent::ToolTip)
         return QListView::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    const auto part = partAt(help->pos());
+    const auto row = layoutAt(help->pos());
+    const auto part = row ? partIn(row->second, help->pos()) : std::nullopt;
     QString text;
-    if (part && part->second == Part::handle)
+    if (part == Part::handle)
         text = m_state.sortByChange() ? QStringLiteral("切换到自定义排序后可拖动") : QStringLiteral("拖动调整自选顺序");
-    else if (part && part->second == Part::star)
+    else if (part == Part::star)
         text = QStringLiteral("移出自选");
-    else if (const auto layout = part ? rowLayout(part->first) : std::nullopt;
-             layout && layout->name.contains(help->pos()) && layout->shownName != layout->wholeName)
-        text = layout->wholeName;
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), literalToolTip(text), viewport());
+    else if (part && row->second.name.contains(help->pos()) && row->second.shownName != row->second.wholeName)
+        text = row->second.wholeName;
+    ListRowDelegate::showToolTip(*this, *help, text);
     return true;
 }

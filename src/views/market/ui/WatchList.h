@@ -54,8 +54,14 @@ private:
 
     void showList();
     void showEmptyState();
+    void placeEmptyState();
+    // The first row in view and the one after the last.
+    std::pair<int, int> rowsInView() const;
     void reportFrames();
     void scrollToSelection();
+    // The symbol and the layout of the row under `point` of the viewport.
+    std::optional<std::pair<QString, WatchListRowLayout>> layoutAt(const QPoint &point) const;
+    static std::optional<Part> partIn(const WatchListRowLayout &layout, const QPoint &point);
     // The row and part under `point` of the viewport.
     std::optional<std::pair<QString, Part>> partAt(const QPoint &point) const;
     void dragTo(const QPoint &point);

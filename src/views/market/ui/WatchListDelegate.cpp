@@ -32,16 +32,12 @@ WatchListRowLayout WatchListDelegate::layoutOf(const QRect &row, const Instrumen
 {
     const MarketStore &store = m_state.store();
     const auto quote = store.quoteOf(instrument.symbol);
-    QuoteSummary::Fields fields;
+    QuoteSummary::Fields fields = WatchListRowLayout::summaryShape();
     fields.change = WatchListTexts::rowChange(store, instrument.symbol, quote);
     fields.last = quote ? std::optional(quote->last) : std::nullopt;
     fields.colour = Palette::move(store.change(quote).value_or(0));
     fields.limitUp = store.isLimitUp(quote);
     fields.priceDecimals = instrument.priceDecimals();
-    fields.changeSize = 14;
-    fields.priceSize = 11;
-    fields.stacked = true;
-    fields.alignment = Qt::AlignRight;
     return WatchListRowLayout::of(row, instrument, quote ? quote->name : instrument.name, fields);
 }
 

@@ -27,16 +27,6 @@ int codeLineHeight()
                     StockMarketTag::sizeFor(QStringLiteral("港股")).height());
 }
 
-// A summary of the row's sizes, whatever it says.
-int summaryHeight()
-{
-    QuoteSummary::Fields fields;
-    fields.changeSize = 14;
-    fields.priceSize = 11;
-    fields.stacked = true;
-    return QuoteSummary::sizeFor(fields).height();
-}
-
 // `size` at `left`, centred on `column`'s height.
 QRect centredIn(const QRect &column, QSize size, int left)
 {
@@ -44,6 +34,16 @@ QRect centredIn(const QRect &column, QSize size, int left)
 }
 
 } // namespace
+
+QuoteSummary::Fields WatchListRowLayout::summaryShape()
+{
+    QuoteSummary::Fields fields;
+    fields.changeSize = 14;
+    fields.priceSize = 11;
+    fields.stacked = true;
+    fields.alignment = Qt::AlignRight;
+    return fields;
+}
 
 const QFont &WatchListRowLayout::nameFont()
 {
@@ -59,8 +59,8 @@ const QFont &WatchListRowLayout::codeFont()
 
 int WatchListRowLayout::height()
 {
-    static const int content =
-        std::max({handleSize.height(), nameLineHeight() + lineSpacing + codeLineHeight(), summaryHeight()});
+    static const int content = std::max({handleSize.height(), nameLineHeight() + lineSpacing + codeLineHeight(),
+                                         QuoteSummary::sizeFor(summaryShape()).height()});
     // The rule along the bottom takes one more.
     return 2 * verticalPadding + content + 1;
 }
@@ -81,7 +81,9 @@ WatchListRowLayout WatchListRowLayout::of(const QRect &row, const Instrument &in
     const int summaryWidth = std::min(summary.width(), std::max(0, layout.body.width()));
     layout.summary = centredIn(content, QSize(summaryWidth, summary.height()), content.right() + 1 - summaryWidth);
 
-    const int lines = nameLineHeight() + lineSpacing + codeLineHeight();
+    static const int nameHeight = nameLineHeight();
+    static const int codeHeight = codeLineHeight();
+    const int lines = nameHeight + lineSpacing + codeHeight;
     const int top = content.top() + (content.height() - lines) / 2;
     const int left = layout.body.left();
     const int nameRoom = std::max(0, layout.summary.left() - spacing - left);
@@ -89,11 +91,11 @@ WatchListRowLayout WatchListRowLayout::of(const QRect &row, const Instrument &in
     layout.wholeName = name;
     layout.shownName = nameMetrics.elidedText(name, Qt::ElideRight, nameRoom);
     layout.name = QRect(left, top, std::min(nameRoom, nameMetrics.horizontalAdvance(layout.shownName)),
-                        nameLineHeight());
+                        nameHeight);
 
-    const int codeTop = top + nameLineHeight() + lineSpacing;
+    const int codeTop = top + nameHeight + lineSpacing;
     layout.codeText = instrument.code();
-    layout.code = QRect(left, codeTop, QFontMetrics(codeFont()).horizontalAdvance(layout.codeText), codeLineHeight());
+    layout.code = QRect(left, codeTop, QFontMetrics(codeFont()).horizontalAdvance(layout.codeText), codeHeight);
     layout.tagText = instrument.stockMarketTag().value_or(QString());
     const QSize tag = StockMarketTag::sizeFor(layout.tagText);
     if (!tag.isEmpty())

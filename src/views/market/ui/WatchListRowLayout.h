@@ -31,6 +31,9 @@ struct WatchListRowLayout
     static WatchListRowLayout of(const QRect &row, const Instrument &instrument, const QString &name,
                                  const QuoteSummary::Fields &fields);
 
+    // A row's summary as it is drawn, before the quote's texts and colour are filled in.
+    static QuoteSummary::Fields summaryShape();
+
     static const QFont &nameFont();
     static const QFont &codeFont();
 };

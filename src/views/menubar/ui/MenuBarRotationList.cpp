@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -97,8 +96,5 @@ MenuBarRotationList::MenuBarRotationList(QWidget *parent)
 
 void MenuBarRotationList::setFavorites(const QList<Instrument> &favorites)
 {
-    const int scrolled = verticalScrollBar()->value();
-    m_rows->setRows(favorites);
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(scrolled);
+    ListRowDelegate::keepScrollPlace(*this, [&] { m_rows->setRows(favorites); });
 }

@@ -5,12 +5,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-constexpr double dragThreshold = 5;
-
-} // namespace
-
 HandleDrag::HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended)
     : QObject(handle), m_handle(handle), m_area(area), m_moved(std::move(moved)), m_ended(std::move(ended))
 {
@@ -34,7 +28,7 @@ bool HandleDrag::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (type == QEvent::MouseMove) {
         const QPointF travel = location - *m_pressAt;
-        m_dragging = m_dragging || std::hypot(travel.x(), travel.y()) >= dragThreshold;
+        m_dragging = m_dragging || std::hypot(travel.x(), travel.y()) >= threshold;
         if (m_dragging)
             m_moved(location.y());
         return false;

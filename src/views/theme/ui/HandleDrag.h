@@ -7,13 +7,16 @@
 
 class QWidget;
 
-// Reordering by a row's drag handle: a left press on `handle` that travels 5 px becomes a
+// Reordering by a row's drag handle: a left press on `handle` that travels `threshold` becomes a
 // drag; `moved` follows it and `ended` gets the release, both with y in `area`'s coordinates.
 // A press released before the threshold is no drag.
 class HandleDrag : public QObject
 {
 public:
     using Step = std::function<void(double y)>;
+
+    // How far a press travels before it becomes a drag, in px.
+    static constexpr double threshold = 5;
 
     HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended);
 

@@ -10,10 +10,21 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QToolTip>
 
-void ListRowDelegate::showIn(QListView &list, QAbstractItemModel *model, ListRowDelegate *delegate)
+namespace {
+
+// Lets a helper lay out a list's rows now, which only the list itself may ask for.
+struct LayoutAccess : QListView
+{
+    using QListView::executeDelayedItemsLayout;
+};
+
+} // namespace
+
+void ListRowDelegate::showIn(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate)
 {
     list.setModel(model);
     list.setItemDelegate(delegate);
@@ -30,12 +41,24 @@ bool ListRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
 {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return false;
-    const QString text = toolTipAt(option, index, event->pos());
+    showToolTip(*view, *event, toolTipAt(option, index, event->pos()));
+    return true;
+}
+
+void ListRowDelegate::showToolTip(QAbstractItemView &view, const QHelpEvent &event, const QString &text)
+{
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event->globalPos(), literalToolTip(text), view->viewport());
-    return true;
+        QToolTip::showText(event.globalPos(), literalToolTip(text), view.viewport());
+}
+
+void ListRowDelegate::keepScrollPlace(QListView &list, const std::function<void()> &change)
+{
+    const int scrolled = list.verticalScrollBar()->value();
+    change();
+    (list.*&LayoutAccess::executeDelayedItemsLayout)();
+    list.verticalScrollBar()->setValue(scrolled);
 }
 
 void ListRowDelegate::paintBackdrop(QPainter &painter, const QRect &row, bool highlighted)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QListView;
 
 // The common part of a list whose delegate paints each row itself: the list set up for rows
-// of one height made only for what is in view, the highlighted row's tint and the rule under
-// every row, the tooltip of what lies under the pointer, and rows that carry a check box.
+// of one height made only for what is in view, its place kept as its rows change, the
+// highlighted row's tint and the rule under every row, the tooltip of what lies under the
+// pointer, and rows that carry a check box.
 class ListRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,7 +18,11 @@ public:
 
     // `list` shows `model` through `delegate`: rows of one height, scrolled by pixels, with no
     // selection, editing, frame or horizontal scroll bar.
-    static void showIn(QListView &list, QAbstractItemModel *model, ListRowDelegate *delegate);
+    static void showIn(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate);
+    // Shows `text` as the tooltip of what `event` points at in `view`; empty hides it.
+    static void showToolTip(QAbstractItemView &view, const QHelpEvent &event, const QString &text);
+    // `list` after `change` keeps its place, as its rows were changed rather than made anew.
+    static void keepScrollPlace(QListView &list, const std::function<void()> &change);
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) final;

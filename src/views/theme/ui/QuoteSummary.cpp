@@ -100,9 +100,12 @@ QuoteSummary::Line QuoteSummary::priceLine() const
     return linesIn(m_fields, rect()).second;
 }
 
-std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::linesIn(const Fields &fields, const QRectF &frame)
+namespace {
+
+// The lines of `fields` in `frame`, drawn in `fonts`.
+std::pair<QuoteSummary::Line, QuoteSummary::Line> linesWith(const QuoteSummary::Fields &fields, const QRectF &frame,
+                                                            const Fonts &fonts)
 {
-    const Fonts fonts(fields);
     const QFontMetricsF changeMetrics(fonts.change);
     const QFontMetricsF priceMetrics(fonts.price);
     const QRectF content = frame - limitUpMargins();
@@ -121,9 +124,9 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::linesIn(const Fi
         }
     }
 
-    Line change;
+    QuoteSummary::Line change;
     std::tie(change.text, change.scale) = fitText(fields.change, changeMetrics, changeRoom, smallestScale);
-    Line price;
+    QuoteSummary::Line price;
     std::tie(price.text, price.scale) = fitText(priceString, priceMetrics, priceRoom, smallestScale);
     const QSizeF changeSize(changeMetrics.horizontalAdvance(change.text) * change.scale,
                             changeMetrics.height() * change.scale);
@@ -153,6 +156,13 @@ std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::linesIn(const Fi
     return {change, price};
 }
 
+} // namespace
+
+std::pair<QuoteSummary::Line, QuoteSummary::Line> QuoteSummary::linesIn(const Fields &fields, const QRectF &frame)
+{
+    return linesWith(fields, frame, Fonts(fields));
+}
+
 void QuoteSummary::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -162,7 +172,7 @@ void QuoteSummary::paintEvent(QPaintEvent *)
 void QuoteSummary::paint(QPainter &painter, const Fields &fields, const QRectF &frame)
 {
     const Fonts fonts(fields);
-    const auto [change, price] = linesIn(fields, frame);
+    const auto [change, price] = linesWith(fields, frame, fonts);
     const auto draw = [&painter](const Line &line, const QFont &font) {
         drawScaledText(painter, font, QPointF(line.box.left(), line.baseline), line.scale, line.text);
     };
