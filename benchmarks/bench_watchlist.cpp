@@ -1,3 +1,4 @@
+#include "ManyFavorites.h"
 #include "OfflineMarket.h"
 #include "QtBenchmarkMain.h"
 #include "platform/SettingsStore.h"
@@ -27,22 +28,14 @@ struct Favourites
 {
     explicit Favourites(int count)
     {
-        QList<Instrument> instruments;
-        QStringList symbols;
-        for (int i = 0; i < count; ++i) {
-            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-            instruments.append({i % 2 ? QStringLiteral("hf_F") + number : QStringLiteral("sz0") + number,
-                                QStringLiteral("品种") + number});
-            symbols.append(instruments.last().symbol);
-        }
-        store.setInstruments(instruments);
-        store.setFavorites(QSet<QString>(symbols.cbegin(), symbols.cend()));
-        store.setFavoriteOrder(symbols);
-        store.select(symbols.value(1));
+        const QList<Instrument> instruments = watchMany(store, count, [](int i) -> QString {
+            return i % 2 ? QStringLiteral("hf_F") + favoriteNumber(i) : shareSymbol(i);
+        });
+        store.select(instruments.value(1).symbol);
         for (int i = 0; i < count; ++i) {
             const double rising = 1 + double(i) / count;
-            ticks[0].insert(symbols[i], quote(instruments[i], rising));
-            ticks[1].insert(symbols[i], quote(instruments[i], 3 - rising));
+            ticks[0].insert(instruments[i].symbol, quote(instruments[i], rising));
+            ticks[1].insert(instruments[i].symbol, quote(instruments[i], 3 - rising));
         }
         store.setQuotes(ticks[0]);
         state.setMarket(futures);

@@ -216,17 +216,12 @@ void CatalogStore::adopt(Rebuilt rebuilt)
     m_searchResults.clear();
     m_searchOrder.clear();
     m_entries = std::move(rebuilt.rows);
-    computeSearchKeys(std::move(rebuilt.changed));
-    indexSearchKeys();
-    emit entriesChanged();
-}
-
-void CatalogStore::computeSearchKeys(QList<CatalogEntry> rows)
-{
     // Off the window's path: the first transliteration loads the transform's data, over
     // 100 ms, and each name costs up to 50 µs more.
-    if (!rows.isEmpty())
-        static_cast<void>(computeSearchKeysInBackground(std::move(rows)));
+    if (!rebuilt.changed.isEmpty())
+        static_cast<void>(computeSearchKeysInBackground(std::move(rebuilt.changed)));
+    indexSearchKeys();
+    emit entriesChanged();
 }
 
 QCoro::Task<void> CatalogStore::computeSearchKeysInBackground(QList<CatalogEntry> rows)

@@ -190,7 +190,6 @@ private:
     static Rebuilt rebuilt(const CatalogGroups &groups, const QList<CatalogEntry> &current);
     void rebuild();
     void adopt(Rebuilt rebuilt);
-    void computeSearchKeys(QList<CatalogEntry> rows);
     QCoro::Task<void> computeSearchKeysInBackground(QList<CatalogEntry> rows);
     // The keys a search needs that the worker has not delivered yet, computed here.
     void computeMissingSearchKeys();

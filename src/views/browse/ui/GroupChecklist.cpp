@@ -54,50 +54,6 @@ RowLayout layOut(const QRect &row, const QStyle &style, const QFont &font, const
 
 } // namespace
 
-void GroupChecklistModel::setRows(const QList<Instrument> &rows, const QStringList &members)
-{
-    // Read only once the rows are reset.
-    m_members = QSet<QString>(members.cbegin(), members.cend());
-    InstrumentRowsModel::setRows(rows);
-}
-
-void GroupChecklistModel::setMembers(const QStringList &members)
-{
-    QSet<QString> now(members.cbegin(), members.cend());
-    std::swap(m_members, now);
-    // `now` holds the members before.
-    const auto redraw = [this](const QSet<QString> &from, const QSet<QString> &without) {
-        for (const QString &symbol : from)
-            if (!without.contains(symbol))
-                if (const int shown = row(symbol); shown >= 0)
-                    emit dataChanged(index(shown), index(shown), {Qt::CheckStateRole});
-    };
-    redraw(now, m_members);
-    redraw(m_members, now);
-}
-
-QVariant GroupChecklistModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::CheckStateRole && index.isValid() && index.row() < rowCount())
-        return isMember(index.row()) ? Qt::Checked : Qt::Unchecked;
-    return InstrumentRowsModel::data(index, role);
-}
-
-Qt::ItemFlags GroupChecklistModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
-}
-
-bool GroupChecklistModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
-        return false;
-    emit toggled(instrument(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
-    return true;
-}
-
 QRect GroupChecklistDelegate::boxFrame(const QRect &row, const QStyle &style)
 {
     const QSize size = checkBoxSize(style);
@@ -124,7 +80,7 @@ QSize GroupChecklistDelegate::sizeHint(const QStyleOptionViewItem &option, const
 void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
-    const auto *model = static_cast<const GroupChecklistModel *>(index.model());
+    const auto *model = static_cast<const CheckableInstrumentRowsModel *>(index.model());
     const int row = index.row();
     const Instrument &instrument = model->instrument(row);
     const QStyle &style = styleOf(option);
@@ -135,7 +91,7 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->save();
     paintBackdrop(*painter, frame, focused);
 
-    paintCheckBox(*painter, option, layout.box, model->isMember(row));
+    paintCheckBox(*painter, option, layout.box, model->isChecked(row));
 
     painter->setFont(option.font);
     painter->setPen(Qt::white);
@@ -150,16 +106,17 @@ void GroupChecklistDelegate::paint(QPainter *painter, const QStyleOptionViewItem
 QString GroupChecklistDelegate::toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,
                                           const QPoint &pos) const
 {
-    const auto *model = static_cast<const GroupChecklistModel *>(index.model());
+    const auto *model = static_cast<const CheckableInstrumentRowsModel *>(index.model());
     const Instrument &instrument = model->instrument(index.row());
     const RowLayout layout = layOut(option.rect, styleOf(option), option.font, instrument);
     return layout.shownName != instrument.name && layout.name.contains(pos) ? instrument.name : QString();
 }
 
-GroupChecklist::GroupChecklist(QWidget *parent) : QListView(parent), m_rows(new GroupChecklistModel(this))
+GroupChecklist::GroupChecklist(QWidget *parent)
+    : QListView(parent), m_rows(new CheckableInstrumentRowsModel(CheckableInstrumentRowsModel::Listed::checked, this))
 {
     ListRowDelegate::showIn(*this, m_rows, new GroupChecklistDelegate(this));
-    connect(m_rows, &GroupChecklistModel::toggled, this, &GroupChecklist::toggled);
+    connect(m_rows, &CheckableInstrumentRowsModel::toggled, this, &GroupChecklist::toggled);
 }
 
 void GroupChecklist::setRows(const QList<Instrument> &rows, const QStringList &members, bool keepPlace)

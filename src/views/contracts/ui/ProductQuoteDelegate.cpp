@@ -18,16 +18,23 @@ constexpr int lineGap = 4;
 // right-aligned "-12654.75" would read "12654.75".
 constexpr double smallestFigureScale = 0.8;
 
-// `text` in one line of `box`, vertically centred, shrunk to fit down to `smallestScale`.
+// `text` in one line of `box` in the font of `metrics`, vertically centred, shrunk to fit down to
+// `smallestScale`.
 void paintFitted(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const QFont &font,
-                 const QString &text, double smallestScale)
+                 const QFontMetricsF &metrics, const QString &text, double smallestScale)
 {
-    const QFontMetricsF metrics(font);
     const auto [shown, scale] = fitText(text, metrics, box.width(), smallestScale);
-    const double width = metrics.horizontalAdvance(shown) * scale;
-    const double left = alignment & Qt::AlignRight ? box.right() - width : box.left();
+    // Only a right-aligned line needs its width.
+    const double left =
+        alignment & Qt::AlignRight ? box.right() - metrics.horizontalAdvance(shown) * scale : box.left();
     const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) * scale / 2;
     drawScaledText(painter, font, QPointF(left, baseline), scale, shown);
+}
+
+// A line's height in whole pixels, rounded as QFontMetrics rounds it.
+int wholeHeight(const QFontMetricsF &metrics)
+{
+    return qRound(metrics.ascent()) + qRound(metrics.descent());
 }
 
 // Two lines centred as a pair in `cell`, the upper in white.
@@ -35,16 +42,18 @@ void paintLines(QPainter &painter, const QRect &cell, Qt::Alignment alignment, d
                 const QFont &upperFont, const QString &upper, const QFont &lowerFont, const QColor &lowerColour,
                 const QString &lower)
 {
-    const int upperHeight = QFontMetrics(upperFont).height();
-    const int lowerHeight = QFontMetrics(lowerFont).height();
+    const QFontMetricsF upperMetrics(upperFont);
+    const QFontMetricsF lowerMetrics(lowerFont);
+    const int upperHeight = wholeHeight(upperMetrics);
+    const int lowerHeight = wholeHeight(lowerMetrics);
     const QRect box = cell.adjusted(padding, 0, -padding, 0);
     const int top = cell.center().y() - (upperHeight + lineGap + lowerHeight) / 2;
     painter.setPen(Qt::white);
-    paintFitted(painter, QRectF(box.left(), top, box.width(), upperHeight), alignment, upperFont, upper,
-                smallestScale);
+    paintFitted(painter, QRectF(box.left(), top, box.width(), upperHeight), alignment, upperFont, upperMetrics,
+                upper, smallestScale);
     painter.setPen(lowerColour);
     paintFitted(painter, QRectF(box.left(), top + upperHeight + lineGap, box.width(), lowerHeight), alignment,
-                lowerFont, lower, smallestScale);
+                lowerFont, lowerMetrics, lower, smallestScale);
 }
 
 } // namespace
@@ -98,11 +107,13 @@ void ProductQuoteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                    index.data().toString(), TerminalTypography::monospaced(11), Palette::muted(),
                    index.data(ProductQuoteModel::secondLineRole).toString());
         break;
-    case ProductQuoteModel::spread:
+    case ProductQuoteModel::spread: {
+        const QFont font = TerminalTypography::monospaced(11);
         painter->setPen(Qt::white);
-        paintFitted(*painter, QRectF(cell.adjusted(padding, 0, -padding, 0)), Qt::AlignRight,
-                    TerminalTypography::monospaced(11), index.data().toString(), smallestFigureScale);
+        paintFitted(*painter, QRectF(cell.adjusted(padding, 0, -padding, 0)), Qt::AlignRight, font,
+                    QFontMetricsF(font), index.data().toString(), smallestFigureScale);
         break;
+    }
     default:
         break;
     }

@@ -125,7 +125,9 @@ void RelatedInstrumentsStrip::rebuild()
         parts->addWidget(scroll, 1);
     }
     m_row->addWidget(m_content);
-    showTexts();
+    // Out of view, showEvent fills the texts in.
+    if (isVisible())
+        showTexts();
     // Never shown on its own: a strip not yet placed would open as a window.
     if (parentWidget())
         show();

@@ -4,7 +4,6 @@
 #include "stores/market/MarketStore.h"
 #include "views/menubar/MenuBarPopover.h"
 #include "views/menubar/ui/MenuBarRotationList.h"
-#include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/SymbolView.h"

@@ -27,33 +27,6 @@ RowLayout layOut(const QRect &row, const QStyle &style, QSize box, const QFont &
 
 } // namespace
 
-void MenuBarRotationRows::setExcluded(const QSet<QString> &excluded)
-{
-    m_excluded = excluded;
-    if (!rows().isEmpty())
-        emit dataChanged(index(0), index(int(rows().size()) - 1), {Qt::CheckStateRole});
-}
-
-QVariant MenuBarRotationRows::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::CheckStateRole && index.isValid() && index.row() < rows().size())
-        return rotates(index.row()) ? Qt::Checked : Qt::Unchecked;
-    return InstrumentRowsModel::data(index, role);
-}
-
-Qt::ItemFlags MenuBarRotationRows::flags(const QModelIndex &index) const
-{
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
-}
-
-bool MenuBarRotationRows::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rows().size())
-        return false;
-    emit toggled(instrument(index.row()).symbol, value.value<Qt::CheckState>() == Qt::Checked);
-    return true;
-}
-
 QSize MenuBarRotationDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int line = std::max(QFontMetrics(option.font).height(), checkBoxSize(styleOf(option)).height());
@@ -63,12 +36,12 @@ QSize MenuBarRotationDelegate::sizeHint(const QStyleOptionViewItem &option, cons
 void MenuBarRotationDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    const auto *rows = static_cast<const MenuBarRotationRows *>(index.model());
+    const auto *rows = static_cast<const CheckableInstrumentRowsModel *>(index.model());
     const QStyle &style = styleOf(option);
     const RowLayout layout =
         layOut(option.rect, style, checkBoxSize(style), option.font, rows->instrument(index.row()).name);
     painter->save();
-    paintCheckBox(*painter, option, layout.box, rows->rotates(index.row()));
+    paintCheckBox(*painter, option, layout.box, rows->isChecked(index.row()));
     painter->setFont(option.font);
     painter->setPen(Qt::white);
     painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, layout.shownName);
@@ -78,20 +51,23 @@ void MenuBarRotationDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 QString MenuBarRotationDelegate::toolTipAt(const QStyleOptionViewItem &option, const QModelIndex &index,
                                            const QPoint &pos) const
 {
-    const QString &name = static_cast<const MenuBarRotationRows *>(index.model())->instrument(index.row()).name;
+    const QString &name =
+        static_cast<const CheckableInstrumentRowsModel *>(index.model())->instrument(index.row()).name;
     const QStyle &style = styleOf(option);
     const RowLayout layout = layOut(option.rect, style, checkBoxSize(style), option.font, name);
     return layout.shownName != name && layout.name.contains(pos) ? name : QString();
 }
 
 MenuBarRotationList::MenuBarRotationList(QWidget *parent)
-    : QListView(parent), m_rows(new MenuBarRotationRows(this))
+    : QListView(parent),
+      m_rows(new CheckableInstrumentRowsModel(CheckableInstrumentRowsModel::Listed::unchecked, this))
 {
     ListRowDelegate::showIn(*this, m_rows, new MenuBarRotationDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The rows lie on the popup's background.
     viewport()->setAutoFillBackground(false);
-    connect(m_rows, &MenuBarRotationRows::toggled, this, &MenuBarRotationList::toggled);
+    connect(m_rows, &CheckableInstrumentRowsModel::toggled, this,
+            [this](const Instrument &instrument, bool rotates) { emit toggled(instrument.symbol, rotates); });
 }
 
 void MenuBarRotationList::setFavorites(const QList<Instrument> &favorites)

@@ -48,16 +48,16 @@ QPushButton *alertButton(QMessageBox *alert, const QString &text)
 // The checklist's ticks, row by row.
 QList<bool> ticks(const GroupManagerView &view)
 {
-    const GroupChecklistModel &rows = view.checklist()->rows();
+    const CheckableInstrumentRowsModel &rows = view.checklist()->rows();
     QList<bool> ticked;
     for (int row = 0; row < rows.rowCount(); ++row)
-        ticked.append(rows.isMember(row));
+        ticked.append(rows.isChecked(row));
     return ticked;
 }
 
 QStringList shownNames(const GroupManagerView &view)
 {
-    const GroupChecklistModel &rows = view.checklist()->rows();
+    const CheckableInstrumentRowsModel &rows = view.checklist()->rows();
     QStringList names;
     for (int row = 0; row < rows.rowCount(); ++row)
         names.append(rows.instrument(row).name);
