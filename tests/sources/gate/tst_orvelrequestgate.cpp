@@ -33,6 +33,16 @@ class TestOrvelRequestGate : public QObject
         return *f;
     }
 
+    // "/a" answers `status` (with "Retry-After" when given), "/b" of the same host answers.
+    void refuseA(int status, const QByteArray &retryAfter)
+    {
+        FakeQuoteService::Response refusal{status, "no", {}, 0};
+        if (!retryAfter.isEmpty())
+            refusal.headers.append({"Retry-After", retryAfter});
+        service->route("/a", refusal);
+        service->route("/b", {200, "ok", {}, 0});
+    }
+
     // Time passes: both clocks move.
     void advance(double seconds)
     {
@@ -151,11 +161,7 @@ private slots:
         QFETCH(double, wait);
         QFETCH(int, issue);
         QFETCH(bool, hostPaused);
-        FakeQuoteService::Response response{status, "no", {}, 0};
-        if (!retryAfter.isEmpty())
-            response.headers.append({"Retry-After", retryAfter});
-        service->route("/a", response);
-        service->route("/b", {200, "ok", {}, 0});
+        refuseA(status, retryAfter);
 
         const auto outcome = fetch("/a");
         QCOMPARE(failure(outcome).retryAfter, wait);
@@ -273,11 +279,7 @@ private slots:
         QFETCH(QString, probe);
         QFETCH(QString, label);
         QFETCH(int, shift);
-        FakeQuoteService::Response refusal{status, "no", {}, 0};
-        if (!retryAfter.isEmpty())
-            refusal.headers.append({"Retry-After", retryAfter});
-        service->route("/a", refusal);
-        service->route("/b", {200, "ok", {}, 0});
+        refuseA(status, retryAfter);
         QCOMPARE(failure(fetch("/a")).retryAfter, wait);
 
         advance(1);
