@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 // A list of instruments, one row each, for a list whose delegate paints the rows: the name for
 // display and the name with the code for assistive technology.
@@ -15,6 +16,7 @@ class InstrumentRowsModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The rows a view holds follow their instrument to its new row.
     void setRows(const QList<Instrument> &rows);
     const QList<Instrument> &rows() const { return m_rows; }
 

@@ -26,6 +26,7 @@ class MainContractsStore;
 class MarketStore;
 class QLabel;
 class QVBoxLayout;
+class ShownRefresh;
 class TerminalChartToolbar;
 class TopQuoteHeader;
 
@@ -92,9 +93,8 @@ private:
     void followPeriodCommand();
     void followChart();
     void followQuote();
-    // What the store and the chart show, redrawn; `refreshShown` skips it while out of view.
+    // What the store and the chart show, redrawn.
     void refresh();
-    void refreshShown();
     void showToolbar();
     void showChartView();
     void showFooter();
@@ -116,6 +116,7 @@ private:
     QString m_identity;
     // The last quote handed to the chart store, to hand each one over once.
     std::optional<std::optional<Quote>> m_appliedQuote;
+    ShownRefresh *m_shownRefresh = nullptr;
 
     CompactQuoteHeader *m_compactHeader = nullptr;
     TopQuoteHeader *m_topHeader = nullptr;
