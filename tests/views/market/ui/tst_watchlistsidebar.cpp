@@ -95,6 +95,24 @@ bool showsDropBar(Sidebar &s)
     return containsColour(snapshot(s.sidebar), strip, Palette::accent(), 2);
 }
 
+// Keeps the pointer's leave from a window while a menu is shown, as under X: there the menu
+// grabs the pointer and the window gets no leave. The offscreen platform sends one as the menu
+// shows.
+class NoLeaveWhileShown : public QObject
+{
+public:
+    NoLeaveWhileShown(QWindow &window, const QMenu &menu) : m_menu(menu) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Leave && m_menu.isVisible();
+    }
+
+private:
+    const QMenu &m_menu;
+};
+
 // `count` A-shares sz000000 … and as many overseas futures hf_F00000 …, in turn.
 QStringList manyFavourites(int count)
 {
@@ -388,6 +406,7 @@ private slots:
         QVERIFY(highlighted());
 
         QMenu *menu = sort->menu();
+        NoLeaveWhileShown asUnderX(*window, *menu);
         QTimer::singleShot(0, menu, [menu, item] {
             const QPoint at = menu->actionGeometry(action(*menu, item)).center();
             QTest::mouseMove(menu->windowHandle(), at);
