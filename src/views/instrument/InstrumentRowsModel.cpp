@@ -1,5 +1,7 @@
 #include "views/instrument/InstrumentRowsModel.h"
 
+#include <QStringList>
+
 void InstrumentRowsModel::setRows(const QList<Instrument> &rows)
 {
     // A change of layout, not a reset: the rows a view holds (its current row, the one under

@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-#include <QStringList>
 
 // A list of instruments, one row each, for a list whose delegate paints the rows: the name for
 // display and the name with the code for assistive technology.

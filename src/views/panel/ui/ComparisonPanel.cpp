@@ -86,7 +86,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
 
     // The chart takes the new quote before the panel redraws with it. A panel out of view
     // does neither: it catches up when it shows again.
-    m_shownRefresh = new ShownRefresh(*this, [this] {
+    auto *shownRefresh = new ShownRefresh(*this, [this] {
         followQuote();
         refresh();
     });
@@ -98,7 +98,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
           &MarketStore::productInstrumentsChanged, &MarketStore::benchmarkSymbolsChanged,
           &MarketStore::maSettingsChanged, &MarketStore::indicatorSettingsChanged,
           &MarketStore::stockAdjustmentModeChanged})
-        connect(&store, signal, m_shownRefresh, &ShownRefresh::request);
+        connect(&store, signal, shownRefresh, &ShownRefresh::request);
     for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged,
                               &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &ComparisonPanel::followLoopKey);
@@ -108,7 +108,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
         connect(chart, signal, this, &ComparisonPanel::followChart);
     for (const auto signal : {&ComparisonChartStore::candlesChanged, &ComparisonChartStore::intradayChanged,
                               &ComparisonChartStore::loadingChanged, &ComparisonChartStore::errorChanged})
-        connect(chart, signal, m_shownRefresh, &ShownRefresh::request);
+        connect(chart, signal, shownRefresh, &ShownRefresh::request);
 
     connect(&periodCommand, &ChartPeriodCommand::requestChanged, this, &ComparisonPanel::followPeriodCommand);
     refresh();

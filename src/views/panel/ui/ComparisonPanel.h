@@ -26,7 +26,6 @@ class MainContractsStore;
 class MarketStore;
 class QLabel;
 class QVBoxLayout;
-class ShownRefresh;
 class TerminalChartToolbar;
 class TopQuoteHeader;
 
@@ -116,7 +115,6 @@ private:
     QString m_identity;
     // The last quote handed to the chart store, to hand each one over once.
     std::optional<std::optional<Quote>> m_appliedQuote;
-    ShownRefresh *m_shownRefresh = nullptr;
 
     CompactQuoteHeader *m_compactHeader = nullptr;
     TopQuoteHeader *m_topHeader = nullptr;
