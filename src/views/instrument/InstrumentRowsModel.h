@@ -15,6 +15,7 @@ class InstrumentRowsModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The rows a view holds follow their instrument to its new row.
     void setRows(const QList<Instrument> &rows);
     const QList<Instrument> &rows() const { return m_rows; }
 

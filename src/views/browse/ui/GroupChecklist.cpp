@@ -123,14 +123,9 @@ void GroupChecklist::setRows(const QList<Instrument> &rows, const QStringList &m
 {
     if (!keepPlace) {
         m_rows->setRows(rows, members);
+        selectionModel()->clearCurrentIndex();
         scrollToTop();
         return;
     }
-    const QModelIndex current = currentIndex();
-    const QString currentSymbol = current.isValid() ? m_rows->instrument(current.row()).symbol : QString();
-    ListRowDelegate::keepScrollPlace(*this, [&] {
-        m_rows->setRows(rows, members);
-        if (const int row = m_rows->row(currentSymbol); row >= 0)
-            selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
-    });
+    ListRowDelegate::keepScrollPlace(*this, [&] { m_rows->setRows(rows, members); });
 }

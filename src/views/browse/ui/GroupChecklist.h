@@ -37,7 +37,8 @@ public:
 
     const CheckableInstrumentRowsModel &rows() const { return *m_rows; }
     // `keepPlace`: the same list changed (favourites moved, names changed), so the scroll
-    // position and the current row stay; otherwise the list starts at its top.
+    // position and the current row stay; otherwise the list starts at its top, with no current
+    // row.
     void setRows(const QList<Instrument> &rows, const QStringList &members, bool keepPlace);
     void setMembers(const QStringList &members) { m_rows->setListed(QSet<QString>(members.cbegin(), members.cend())); }
 

@@ -1,10 +1,11 @@
 #include "views/contracts/ui/ContractStepButton.h"
 
 #include "views/theme/LiteralText.h"
+#include "views/theme/ui/ClickOnKeys.h"
 #include "views/theme/ui/TerminalButton.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 
-#include <QShortcut>
+#include <QKeySequence>
 
 TerminalButton *contractStepButton(Symbol symbol, const QString &keys, Qt::Key key, const QString &toolTip,
                                    const QString &accessibleName)
@@ -13,9 +14,7 @@ TerminalButton *contractStepButton(Symbol symbol, const QString &keys, Qt::Key k
     face->setIcon(symbol);
     face->setKeys(keys);
     auto *button = new TerminalButton(face);
-    // A child of the button: the key is off while the button is disabled.
-    auto *shortcut = new QShortcut(QKeySequence(key), button);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    clickOnKeys(*button, QKeySequence(key));
     button->setToolTip(literalToolTip(toolTip));
     button->setAccessibleName(accessibleName);
     return button;

@@ -12,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <cmath>
@@ -156,7 +157,8 @@ std::optional<std::pair<QString, WatchList::Part>> WatchList::partAt(const QPoin
 
 void WatchList::mousePressEvent(QMouseEvent *event)
 {
-    m_press.reset();
+    // Another button while the left one is held ends the drag.
+    cancelPress();
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
@@ -181,9 +183,13 @@ void WatchList::mouseMoveEvent(QMouseEvent *event)
         return;
     m_pointer = event->position().toPoint();
     const QPointF travel = QPointF(m_pointer + QPoint(0, verticalOffset()) - m_press->at);
-    m_press->dragging = m_press->dragging || std::hypot(travel.x(), travel.y()) >= HandleDrag::threshold;
-    if (!m_press->dragging)
-        return;
+    if (!m_press->dragging) {
+        m_press->dragging = std::hypot(travel.x(), travel.y()) >= HandleDrag::threshold;
+        if (!m_press->dragging)
+            return;
+        // The list takes no focus: so Escape reaches it.
+        grabKeyboard();
+    }
     dragTo(m_pointer);
     m_autoScroll->follow(m_pointer);
 }
@@ -198,8 +204,7 @@ void WatchList::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_press)
         return;
-    const Press press = *std::exchange(m_press, std::nullopt);
-    m_autoScroll->stop();
+    const Press press = *endPress();
     const QPoint point = event->position().toPoint();
     if (press.dragging) {
         m_state.dragEnded(press.symbol, point.y() + verticalOffset());
@@ -216,8 +221,47 @@ void WatchList::mouseReleaseEvent(QMouseEvent *event)
         store.select(press.symbol);
 }
 
+std::optional<WatchList::Press> WatchList::endPress()
+{
+    m_autoScroll->stop();
+    releaseKeyboard();
+    return std::exchange(m_press, std::nullopt);
+}
+
+void WatchList::cancelPress()
+{
+    const auto press = endPress();
+    if (press && press->dragging)
+        m_state.setDrop(std::nullopt, false);
+}
+
+void WatchList::keyPressEvent(QKeyEvent *event)
+{
+    // Only a drag's hold on the keyboard brings keys here; Escape drops the drag, the others
+    // are not the list's.
+    if (event->key() == Qt::Key_Escape)
+        cancelPress();
+    else
+        event->ignore();
+}
+
+void WatchList::hideEvent(QHideEvent *event)
+{
+    cancelPress();
+    QListView::hideEvent(event);
+}
+
+bool WatchList::event(QEvent *event)
+{
+    // The window passes its deactivation down to its shown widgets.
+    if (event->type() == QEvent::WindowDeactivate)
+        cancelPress();
+    return QListView::event(event);
+}
+
 void WatchList::contextMenuEvent(QContextMenuEvent *event)
 {
+    cancelPress();
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid())
         return;

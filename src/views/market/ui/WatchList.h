@@ -15,9 +15,11 @@ class InstrumentRowsModel;
 // The scrolling list of watch-list rows, or the empty state. Rows are painted only in view:
 // a quote repaints what is shown, and the frames of the rows in view go to the state once per
 // layout pass or scroll, in list-content coordinates, so only those rows are drop targets; a
-// drag near an edge scrolls the list. A click on the body selects the row, on the star removes
-// the favourite; the context menu offers groups, the menu bar and moves. The selection is
-// scrolled into view whenever it changes.
+// drag held near an edge scrolls the list. A drag ends on the left button's release, which
+// moves the row, or with no move on another button, the row menu, Escape, the list hidden or
+// the window deactivated; its drop bar and scrolling end with it. A click on the body selects
+// the row, on the star removes the favourite; the context menu offers groups, the menu bar and
+// moves. The selection is scrolled into view whenever it changes.
 class WatchList : public QListView
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
@@ -65,6 +70,10 @@ private:
     // The row and part under `point` of the viewport.
     std::optional<std::pair<QString, Part>> partAt(const QPoint &point) const;
     void dragTo(const QPoint &point);
+    // The press ends with its scrolling and its hold on the keyboard.
+    std::optional<Press> endPress();
+    // The press ends without its release: a drag moves nothing.
+    void cancelPress();
 
     MarketViewState &m_state;
     std::function<void(const QString &)> m_openWindow;

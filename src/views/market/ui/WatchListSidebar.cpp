@@ -9,6 +9,7 @@
 #include "views/market/ui/WatchList.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/ClickOnKeys.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalButton.h"
@@ -28,7 +29,7 @@ namespace {
 TerminalButton *stepButton(const QString &keys, Qt::Key key, const QString &toolTip, const QString &accessibleName)
 {
     auto *button = new TerminalButton(new ShortcutHint(keys));
-    button->setShortcut(QKeySequence(key));
+    clickOnKeys(*button, QKeySequence(key));
     button->setToolTip(literalToolTip(toolTip));
     button->setAccessibleName(accessibleName);
     return button;

@@ -35,7 +35,7 @@ public:
     explicit MenuBarRotationList(QWidget *parent = nullptr);
 
     const CheckableInstrumentRowsModel &rows() const { return *m_rows; }
-    // Keeps the scroll position when the favourites change under the user.
+    // Keeps the scroll position and the current row when the favourites change under the user.
     void setFavorites(const QList<Instrument> &favorites);
     void setExcluded(const QSet<QString> &excluded) { m_rows->setListed(excluded); }
 

@@ -11,6 +11,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/ShownRefresh.h"
 #include "views/theme/ui/WindowRecreation.h"
 
 #include <QHideEvent>
@@ -71,21 +72,25 @@ CompactMonitorTile::CompactMonitorTile(const MonitorContext &context, const Inst
                            static_cast<QWidget *>(m_placeholder)})
         column->addWidget(chart, 1);
 
+    // The chart takes the new quote before the tile redraws with it. A tile out of view does
+    // neither: it catches up when it shows again.
+    auto *shownRefresh = new ShownRefresh(*this, [this] {
+        followQuote();
+        refresh();
+    });
     MarketStore &store = context.store;
-    connect(&store, &MarketStore::quotesChanged, this, &CompactMonitorTile::followQuote);
     for (const auto signal :
          {&MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged, &MarketStore::errorChanged,
           &MarketStore::changeBasisChanged, &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged,
           &MarketStore::overseasDayChanged})
-        connect(&store, signal, this, &CompactMonitorTile::refresh);
+        connect(&store, signal, shownRefresh, &ShownRefresh::request);
     for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged,
                               &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &CompactMonitorTile::followLoopKey);
     for (const auto signal : {&ComparisonChartStore::candlesChanged, &ComparisonChartStore::intradayChanged,
                               &ComparisonChartStore::errorChanged, &ComparisonChartStore::intradayModeChanged})
-        connect(m_chart.get(), signal, this, &CompactMonitorTile::refresh);
+        connect(m_chart.get(), signal, shownRefresh, &ShownRefresh::request);
     refresh();
-    followQuote();
 }
 
 CompactMonitorTile::~CompactMonitorTile() = default;

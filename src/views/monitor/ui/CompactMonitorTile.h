@@ -19,7 +19,8 @@ class QLabel;
 // A square tile of the compact monitor: the instrument's name, change and price, and a mini
 // chart of today's minutes or the last 20 day candles. While shown it registers the instrument,
 // so the market store fetches its quote, and keeps its own chart store loaded by a loop that
-// starts over whenever its key changes.
+// starts over whenever its key changes. Out of view it does no work on a tick: shown again, it
+// shows the quote of then.
 class CompactMonitorTile : public QWidget
 {
     Q_OBJECT

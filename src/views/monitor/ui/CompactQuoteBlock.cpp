@@ -9,6 +9,7 @@
 #include "views/theme/ui/CompactQuoteRow.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
+#include "views/theme/ui/ShownRefresh.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 
 #include <QVBoxLayout>
@@ -35,12 +36,14 @@ CompactQuoteBlock::CompactQuoteBlock(const MonitorContext &context, const Instru
     m_column->setSpacing(inTile ? 4 : 0);
     m_column->addWidget(m_quoteRow);
     m_column->addWidget(m_extended);
+    // Out of view, the block catches up when it shows again.
+    auto *shownRefresh = new ShownRefresh(*this, [this] { refresh(); });
     MarketStore &store = context.store;
     for (const auto signal :
          {&MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged, &MarketStore::changeBasisChanged,
           &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged, &MarketStore::overseasDayChanged,
           &MarketStore::supplementalLimitsChanged})
-        connect(&store, signal, this, &CompactQuoteBlock::refresh);
+        connect(&store, signal, shownRefresh, &ShownRefresh::request);
     refresh();
 }
 

@@ -20,6 +20,7 @@
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/RetireWidget.h"
+#include "views/theme/ui/ShownRefresh.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/WindowRecreation.h"
 
@@ -85,7 +86,10 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
 
     // The chart takes the new quote before the panel redraws with it. A panel out of view
     // does neither: it catches up when it shows again.
-    connect(&store, &MarketStore::quotesChanged, this, &ComparisonPanel::followQuote);
+    auto *shownRefresh = new ShownRefresh(*this, [this] {
+        followQuote();
+        refresh();
+    });
     for (const auto signal :
          {&MarketStore::quotesChanged, &MarketStore::failedSymbolsChanged, &MarketStore::changeBasisChanged,
           &MarketStore::changeReferencesChanged, &MarketStore::overseasCacheChanged, &MarketStore::overseasDayChanged,
@@ -94,7 +98,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
           &MarketStore::productInstrumentsChanged, &MarketStore::benchmarkSymbolsChanged,
           &MarketStore::maSettingsChanged, &MarketStore::indicatorSettingsChanged,
           &MarketStore::stockAdjustmentModeChanged})
-        connect(&store, signal, this, &ComparisonPanel::refreshShown);
+        connect(&store, signal, shownRefresh, &ShownRefresh::request);
     for (const auto signal : {&MarketStore::monitorRefreshChanged, &MarketStore::connectionGenerationChanged,
                               &MarketStore::stockAdjustmentModeChanged})
         connect(&store, signal, this, &ComparisonPanel::followLoopKey);
@@ -104,7 +108,7 @@ ComparisonPanel::ComparisonPanel(MarketStore &store, CatalogStore &catalog, Main
         connect(chart, signal, this, &ComparisonPanel::followChart);
     for (const auto signal : {&ComparisonChartStore::candlesChanged, &ComparisonChartStore::intradayChanged,
                               &ComparisonChartStore::loadingChanged, &ComparisonChartStore::errorChanged})
-        connect(chart, signal, this, &ComparisonPanel::refreshShown);
+        connect(chart, signal, shownRefresh, &ShownRefresh::request);
 
     connect(&periodCommand, &ChartPeriodCommand::requestChanged, this, &ComparisonPanel::followPeriodCommand);
     refresh();
@@ -124,8 +128,6 @@ void ComparisonPanel::setCandleLayout(int layoutKey, int defaultCandleCount)
 void ComparisonPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    followQuote();
-    refresh();
     if (WindowRecreation::seen(*this, *event) && m_shown.show())
         followLoopKey();
 }
@@ -173,19 +175,11 @@ void ComparisonPanel::followChart()
 
 void ComparisonPanel::followQuote()
 {
-    if (!isVisible())
-        return;
     const auto quote = m_store.quoteOf(m_instrument.symbol);
     if (m_appliedQuote == quote)
         return;
     m_appliedQuote = quote;
     m_chart->apply(quote);
-}
-
-void ComparisonPanel::refreshShown()
-{
-    if (isVisible())
-        refresh();
 }
 
 void ComparisonPanel::refresh()

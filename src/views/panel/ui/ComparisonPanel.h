@@ -92,9 +92,8 @@ private:
     void followPeriodCommand();
     void followChart();
     void followQuote();
-    // What the store and the chart show, redrawn; `refreshShown` skips it while out of view.
+    // What the store and the chart show, redrawn.
     void refresh();
-    void refreshShown();
     void showToolbar();
     void showChartView();
     void showFooter();

@@ -30,7 +30,7 @@ void EdgeAutoScroll::follow(const QPoint &pointer)
         m_step = std::clamp(intoBottom, slowest, fastest);
     else
         m_step = 0;
-    if (m_step == 0)
+    if (m_step == 0 || atEnd())
         m_timer.stop();
     else if (!m_timer.isActive())
         m_timer.start();
@@ -49,4 +49,12 @@ void EdgeAutoScroll::step()
     bar->setValue(before + m_step);
     if (bar->value() != before)
         m_scrolled();
+    if (atEnd())
+        stop();
+}
+
+bool EdgeAutoScroll::atEnd() const
+{
+    const QScrollBar *bar = m_area.verticalScrollBar();
+    return bar->value() == (m_step < 0 ? bar->minimum() : bar->maximum());
 }

@@ -9,7 +9,8 @@ class QAbstractScrollArea;
 
 // While a drag holds the pointer near the top or bottom edge of a scroll area's viewport, or
 // beyond it, scrolls the area a step at a time, the faster the deeper, and tells after each step
-// so the drag can follow the rows that came into view.
+// so the drag can follow the rows that came into view. It rests at the end of the area, and
+// after `stop`, until the pointer moves again.
 class EdgeAutoScroll : public QObject
 {
 public:
@@ -21,6 +22,8 @@ public:
 
 private:
     void step();
+    // Nothing more to scroll towards the edge the pointer is near.
+    bool atEnd() const;
 
     QAbstractScrollArea &m_area;
     std::function<void()> m_scrolled;

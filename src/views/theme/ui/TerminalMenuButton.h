@@ -5,7 +5,8 @@
 class TerminalControlLabel;
 
 // A borderless pull-down: a control-label face (or the caller's) that opens its menu on press,
-// with the kit's hover and press feedback. Sized by its face.
+// with the kit's hover and press feedback. Sized by its face. It keeps no highlight once its
+// menu closes: the pointer left it for the menu.
 class TerminalMenuButton : public QToolButton
 {
     Q_OBJECT
@@ -22,8 +23,13 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void setHovered(bool hovered);
+
     QWidget *m_face;
+    // Not underMouse(): no leave comes for a pointer that left through the popup menu.
+    bool m_hovered = false;
 };

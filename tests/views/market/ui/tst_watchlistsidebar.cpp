@@ -25,6 +25,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -79,6 +81,37 @@ void click(WatchList &list, const QPoint &point)
 {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
 }
+
+// Whether a drop bar is painted over any row in view: the accent across the rows' bodies.
+bool showsDropBar(Sidebar &s)
+{
+    WatchList &list = *s.sidebar.list();
+    const QStringList inView = s.listed();
+    if (inView.isEmpty())
+        return false;
+    const QRect body = shownRow(list, inView.first())->layout.body;
+    const QRect strip(list.viewport()->mapTo(&s.sidebar, QPoint(body.left(), 0)),
+                      QSize(100, list.viewport()->height()));
+    return containsColour(snapshot(s.sidebar), strip, Palette::accent(), 2);
+}
+
+// Keeps the pointer's leave from a window while a menu is shown, as under X: there the menu
+// grabs the pointer and the window gets no leave. The offscreen platform sends one as the menu
+// shows.
+class NoLeaveWhileShown : public QObject
+{
+public:
+    NoLeaveWhileShown(QWindow &window, const QMenu &menu) : m_menu(menu) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Leave && m_menu.isVisible();
+    }
+
+private:
+    const QMenu &m_menu;
+};
 
 // `count` A-shares sz000000 … and as many overseas futures hf_F00000 …, in turn.
 QStringList manyFavourites(int count)
@@ -174,8 +207,6 @@ private slots:
         QVERIFY(!s.sidebar.nextButton()->isEnabled());
         s.state.setMarket(QStringLiteral("A 股"));
         QVERIFY(s.sidebar.previousButton()->isEnabled());
-        QCOMPARE(s.sidebar.previousButton()->shortcut(), QKeySequence(Qt::Key_PageUp));
-        QCOMPARE(s.sidebar.nextButton()->shortcut(), QKeySequence(Qt::Key_PageDown));
         s.fixture.store.select(QStringLiteral("hf_CL"));
         QTest::mouseClick(s.sidebar.previousButton(), Qt::LeftButton);
         QCOMPARE(s.fixture.store.selected(), QStringLiteral("sz000001"));
@@ -345,6 +376,55 @@ private slots:
                     .contains(QStringLiteral("移出自选")));
     }
 
+    void theSortButtonKeepsNoHighlightOnceAnItemIsChosen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("the order kept") << "自定义排序" << false;
+        QTest::newRow("sorted by change") << "涨跌幅从高到低" << true;
+    }
+
+    // The pointer leaves the button for the menu and chooses there: the button shows no
+    // highlight afterwards, wherever the pointer goes, until it comes over it again.
+    void theSortButtonKeepsNoHighlightOnceAnItemIsChosen()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, sorted);
+        Sidebar s({"sh600000", "sh600519"});
+        QWindow *window = s.sidebar.windowHandle();
+        TerminalMenuButton *sort = s.sidebar.sortMenu();
+        // The button's centre; its title, and so its width, follows the choice.
+        const auto button = [&s, sort] { return sort->mapTo(&s.sidebar, sort->rect().center()); };
+        const auto highlighted = [&s, sort] {
+            // Inside the button's rounded fill, left of its title, and the bar beside it.
+            const QPoint inside = sort->mapTo(&s.sidebar, QPoint(2, sort->height() / 2));
+            const QImage shown = snapshot(s.sidebar);
+            return shown.pixelColor(inside) != shown.pixelColor(inside - QPoint(6, 0));
+        };
+        QVERIFY(!highlighted());
+        QTest::mouseMove(window, button());
+        QVERIFY(highlighted());
+
+        QMenu *menu = sort->menu();
+        NoLeaveWhileShown asUnderX(*window, *menu);
+        QTimer::singleShot(0, menu, [menu, item] {
+            const QPoint at = menu->actionGeometry(action(*menu, item)).center();
+            QTest::mouseMove(menu->windowHandle(), at);
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, at);
+        });
+        // Opens the menu and returns once it has closed.
+        QTest::mousePress(window, Qt::LeftButton, {}, button());
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(s.state.sortByChange(), sorted);
+        QVERIFY(!highlighted());
+        QTest::mouseMove(window, s.sidebar.list()->mapTo(&s.sidebar, QPoint(100, 100)));
+        QVERIFY(!highlighted());
+        QTest::mouseMove(window, button());
+        QVERIFY(highlighted());
+        QTest::mouseMove(window, s.sidebar.list()->mapTo(&s.sidebar, QPoint(100, 100)));
+        QVERIFY(!highlighted());
+    }
+
     // Only the rows in view are made: a screenful of rows whatever the number of favourites.
     void aLongListMakesOnlyTheRowsInView()
     {
@@ -407,6 +487,121 @@ private slots:
         mouse(list, QEvent::MouseButtonRelease, QPoint(handle.x(), -20));
         QVERIFY(s.fixture.store.favoriteOrder().indexOf(dragged) < s.fixture.store.favoriteOrder().indexOf(first));
         QCOMPARE(s.state.dropTarget(), std::nullopt);
+    }
+
+    void anInterruptedDragStopsScrollingAndClearsItsBar_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("left button released") << "release";
+        QTest::newRow("another button pressed") << "right button";
+        QTest::newRow("row menu opened") << "row menu";
+        QTest::newRow("list hidden") << "hidden";
+        QTest::newRow("window deactivated") << "deactivated";
+        QTest::newRow("Escape") << "escape";
+    }
+
+    // However a drag held in the bottom scrolling zone ends, the list then rests where it is,
+    // or where the user scrolls it, and no drop bar is left; only the release moves the row.
+    void anInterruptedDragStopsScrollingAndClearsItsBar()
+    {
+        QFETCH(QString, end);
+        Sidebar s(manyFavourites(200));
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        WatchList &list = *s.sidebar.list();
+        QScrollBar *scroll = list.verticalScrollBar();
+        const QStringList order = s.fixture.store.favoriteOrder();
+        const QPoint handle = shownRow(list, s.listed().at(1))->layout.handle.center();
+        const QPoint nearBottom(handle.x(), list.viewport()->height() - 4);
+        mouse(list, QEvent::MouseButtonPress, handle);
+        mouse(list, QEvent::MouseMove, list.viewport()->rect().center());
+        QVERIFY(showsDropBar(s));
+        mouse(list, QEvent::MouseMove, nearBottom);
+        QTRY_VERIFY(scroll->value() > 2 * WatchListRowLayout::height());
+
+        QWidget other;
+        if (end == u"release") {
+            mouse(list, QEvent::MouseButtonRelease, nearBottom);
+        } else if (end == u"right button") {
+            QMouseEvent press(QEvent::MouseButtonPress, nearBottom, list.viewport()->mapToGlobal(nearBottom),
+                              Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &press);
+        } else if (end == u"row menu") {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, nearBottom, list.viewport()->mapToGlobal(nearBottom));
+            QApplication::sendEvent(list.viewport(), &menu);
+            QVERIFY(qobject_cast<WatchListRowMenu *>(QApplication::activePopupWidget()));
+        } else if (end == u"hidden") {
+            s.sidebar.hide();
+            const int hidden = scroll->value();
+            QTest::qWait(300);
+            QCOMPARE(scroll->value(), hidden);
+            s.sidebar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&s.sidebar));
+        } else if (end == u"deactivated") {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QTest::keyClick(s.sidebar.windowHandle(), Qt::Key_Escape);
+        }
+
+        // Ten steps of the scrolling, none taken.
+        const int ended = scroll->value();
+        QTest::qWait(300);
+        QCOMPARE(scroll->value(), ended);
+        // Scrolled up by the user, the list stays there.
+        scroll->setValue(ended / 2);
+        QTest::qWait(300);
+        QCOMPARE(scroll->value(), ended / 2);
+        QVERIFY(!showsDropBar(s));
+        QCOMPARE(s.state.dropTarget(), std::nullopt);
+        QCOMPARE(s.fixture.store.favoriteOrder() != order, end == u"release");
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+
+    // Held at the bottom, a drag scrolls to the end of the list and rests there: scrolled up
+    // under the held drag, the list stays.
+    void aDragRestsAtTheEndOfTheList()
+    {
+        Sidebar s(manyFavourites(40));
+        WatchList &list = *s.sidebar.list();
+        QScrollBar *scroll = list.verticalScrollBar();
+        const QPoint handle = shownRow(list, s.listed().at(1))->layout.handle.center();
+        const QPoint nearBottom(handle.x(), list.viewport()->height() - 4);
+        mouse(list, QEvent::MouseButtonPress, handle);
+        mouse(list, QEvent::MouseMove, nearBottom);
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+        const int up = scroll->maximum() - 3 * WatchListRowLayout::height();
+        scroll->setValue(up);
+        QTest::qWait(300);
+        QCOMPARE(scroll->value(), up);
+        // Moved again, the pointer scrolls on.
+        mouse(list, QEvent::MouseMove, nearBottom + QPoint(0, 1));
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+        mouse(list, QEvent::MouseButtonRelease, nearBottom + QPoint(0, 1));
+    }
+
+    // A held key's repeats step as fast as they come, each at once.
+    void everyPageDownStepsAtOnce()
+    {
+        const QStringList favourites = manyFavourites(2000);
+        Sidebar s(favourites);
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        s.fixture.store.select(favourites.first());
+        for (int press = 1; press <= 60; ++press) {
+            QTest::keyClick(s.sidebar.windowHandle(), Qt::Key_PageDown);
+            QCOMPARE(s.fixture.store.selected(), favourites.at(press));
+        }
+        for (int press = 59; press >= 0; --press) {
+            QTest::keyClick(s.sidebar.windowHandle(), Qt::Key_PageUp);
+            QCOMPARE(s.fixture.store.selected(), favourites.at(press));
+        }
+        // Off while nothing is listed.
+        s.state.setMarket(QStringLiteral("ETF"));
+        QTest::keyClick(s.sidebar.windowHandle(), Qt::Key_PageDown);
+        QCOMPARE(s.fixture.store.selected(), favourites.first());
     }
 
     void pageUpAndDownKeepTheSelectionInView()

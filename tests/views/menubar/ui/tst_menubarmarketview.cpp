@@ -236,6 +236,40 @@ private slots:
         QCOMPARE(list.model()->rowCount(), 6);
     }
 
+    void theRotationListKeepsItsKeyboardRow_data()
+    {
+        QTest::addColumn<QStringList>("favourites");
+        QTest::newRow("one before it removed") << QStringList{"sz000001", "sh600036", "sh601318"};
+        QTest::newRow("one added") << QStringList{"sh600519", "sz000001", "sh600036", "sh601318", "sz000002"};
+        QTest::newRow("reordered") << QStringList{"sh601318", "sh600036", "sz000001", "sh600519"};
+    }
+
+    // The favourites change in another window: the row the keyboard is on stays current, and
+    // the next Space ticks it.
+    void theRotationListKeepsItsKeyboardRow()
+    {
+        QFETCH(QStringList, favourites);
+        View v;
+        v.f.watch({"sh600519", "sz000001", "sh600036", "sh601318"});
+        MenuBarMarketView &view = v.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        MenuBarRotationBlock &block = *view.rotationBlock();
+        block.row()->click();
+        MenuBarRotationList &list = *block.list();
+        // Focused, the list's keyboard is on its first row.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("sz000001"));
+
+        v.f.watch(favourites);
+        QCOMPARE(list.model()->rowCount(), favourites.size());
+        QCOMPARE(list.currentIndex().row(), favourites.indexOf("sz000001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(v.f.store.menuBarExcluded(), QSet<QString>{"sz000001"});
+        QVERIFY(!ticked(list, favourites.indexOf("sz000001")));
+    }
+
     void thePickerFixesTheTickerAndEndsTheRotation()
     {
         View v;

@@ -23,9 +23,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -309,6 +311,56 @@ private slots:
         QVERIFY(tile->statusMark()->isVisible());
         QVERIFY(tile->intradayPlot()->isVisible());
         QVERIFY(!tile->placeholder()->isVisible());
+    }
+
+    // Tiles scrolled out of view do no work on a tick: their charts take no quote and their
+    // quote lines stay as they were; back in view, they show the quote of now.
+    void tilesOutOfViewSkipTicksAndShowTheQuoteWhenBack()
+    {
+        QStringList symbols;
+        for (int i = 1; i <= 20; ++i)
+            symbols.append(QStringLiteral("sz%1").arg(i, 6, 10, QLatin1Char('0')));
+        Compact c(symbols);
+        // All twenty in view at first, their charts loaded.
+        c.view.resize(320, 1800);
+        c.show();
+        QCOMPARE(c.fake.intradayCalls.size(), 20);
+        for (auto &call : c.fake.intradayCalls)
+            call.reply->resume(dayOf("2024-05-08", {minuteAt("09:30", 10)}));
+        FakeMarketServices::settle();
+        c.view.resize(320, 400);
+        QList<CompactMonitorTile *> outOfView;
+        for (const QString &symbol : symbols) {
+            CompactMonitorTile *tile = c.tile(symbol);
+            QVERIFY(tile && tile->chart().intraday());
+            if (!tile->isVisible())
+                outOfView.append(tile);
+        }
+        QVERIFY2(outOfView.size() >= 12, qPrintable(QString::number(outOfView.size())));
+        QList<std::shared_ptr<QSignalSpy>> merges;
+        for (CompactMonitorTile *tile : outOfView)
+            merges.append(std::make_shared<QSignalSpy>(&tile->chart(), &ComparisonChartStore::intradayChanged));
+
+        for (int tick = 1; tick <= 5; ++tick) {
+            MarketStore::QuoteTable quotes;
+            for (const QString &symbol : symbols)
+                quotes.insert(symbol,
+                              quoteAt(symbol, QStringLiteral("2024-05-08 10:00:0%1").arg(tick), 10 + tick / 10.0));
+            c.f.store.setQuotes(quotes);
+        }
+        for (qsizetype i = 0; i < outOfView.size(); ++i) {
+            QCOMPARE(merges[i]->count(), 0);
+            QCOMPARE(outOfView[i]->quoteBlock()->quoteRow()->fields().texts.priceText, QStringLiteral("—"));
+        }
+        QCOMPARE(c.tile(symbols.first())->quoteBlock()->quoteRow()->fields().texts.priceText,
+                 QStringLiteral("10.50"));
+        QCOMPARE(c.tile(symbols.first())->intradayPlot()->accessibleName(), QStringLiteral("当日分时，最新价格 10.50"));
+
+        c.view.grid()->verticalScrollBar()->setValue(c.view.grid()->verticalScrollBar()->maximum());
+        CompactMonitorTile *last = c.tile(symbols.last());
+        QVERIFY(last->isVisible());
+        QCOMPARE(last->quoteBlock()->quoteRow()->fields().texts.priceText, QStringLiteral("10.50"));
+        QCOMPARE(last->intradayPlot()->accessibleName(), QStringLiteral("当日分时，最新价格 10.50"));
     }
 
     void switchingBetweenIntradayAndDailyRestartsEveryTile()
