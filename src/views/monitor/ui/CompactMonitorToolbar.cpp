@@ -7,6 +7,7 @@
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
 #include "views/theme/TerminalTypography.h"
+#include "views/theme/ui/ClickOnKeys.h"
 #include "views/theme/ui/CompactMonitorButton.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/SymbolView.h"
@@ -15,14 +16,12 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QShortcut>
 
 namespace {
 
 void onKeys(QAbstractButton *button, const char *keys)
 {
-    auto *shortcut = new QShortcut(QKeySequence(QLatin1String(keys)), button, nullptr, nullptr, Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    clickOnKeys(*button, QKeySequence(QLatin1String(keys)));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "views/monitor/ui/NightSessionFilterButton.h"
 
+#include "views/theme/ui/ClickOnKeys.h"
 #include "views/theme/ui/TerminalControlLabel.h"
 
-#include <QShortcut>
+#include <QKeySequence>
 
 namespace {
 
@@ -23,8 +24,7 @@ NightSessionFilterButton::NightSessionFilterButton(QProperty<bool> &enabled, QWi
     setToolTip(QStringLiteral("夜盘筛选 · Ctrl+Alt+N：北京时间 20:55–次日 02:30 隐藏没有夜盘的国内期货；日间自动恢复。"
                               "股票、ETF、指数和外盘照常展示，不受报价延迟影响。"));
     connect(this, &QAbstractButton::clicked, this, [this] { m_enabled = !m_enabled.value(); });
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), this);
-    connect(shortcut, &QShortcut::activated, this, &QAbstractButton::click);
+    clickOnKeys(*this, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
     m_follow = m_enabled.addNotifier([this] { follow(); });
     follow();
 }
