@@ -189,6 +189,11 @@ void MainContractsState::dragEnded(const CatalogEntry &source, double y)
     setDrop(std::nullopt, false);
 }
 
+void MainContractsState::dragDropped()
+{
+    setDrop(std::nullopt, false);
+}
+
 MainContractsState::RowMenu MainContractsState::rowMenu(const QString &symbol) const
 {
     RowMenu menu;

@@ -86,6 +86,8 @@ public:
     // `y` in the list's content, whose row i spans 32 × i to 32 × (i + 1).
     void dragMoved(const CatalogEntry &source, double y);
     void dragEnded(const CatalogEntry &source, double y);
+    // A drag ended without a move.
+    void dragDropped();
 
     RowMenu rowMenu(const QString &symbol) const;
     void moveToTop(const CatalogEntry &entry);

@@ -46,7 +46,7 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
     m_handle->setCursor(Qt::OpenHandCursor);
     new HandleDrag(
         m_handle, m_content, [this](double y) { m_state.dragMoved(m_entry, y); },
-        [this](double y) { m_state.dragEnded(m_entry, y); });
+        [this](double y) { m_state.dragEnded(m_entry, y); }, [this] { m_state.dragDropped(); });
 
     // A long name gives way and is cut; the code and the quote keep their widths.
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

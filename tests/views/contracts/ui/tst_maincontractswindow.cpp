@@ -474,6 +474,49 @@ private slots:
         QCOMPARE(w.state().selected(), selected);
     }
 
+    void anInterruptedDragMovesNothingAndClearsItsBar_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char *end : {"right button", "Escape", "row menu", "window hidden", "window deactivated"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+
+    void anInterruptedDragMovesNothingAndClearsItsBar()
+    {
+        QFETCH(QString, end);
+        Window w({rebar, sugar, meal});
+        w.open();
+        MainContractRow &first = *w.sidebar().list()->rows()[0];
+        const QStringList before = w.ordered();
+        handleMouse(first, QEvent::MouseButtonPress, QPoint(16, 16));
+        handleMouse(first, QEvent::MouseMove, QPoint(16, 100));
+        QVERIFY(w.state().dropTarget());
+        QWidget *handle = first.handle();
+        QWidget *other = nullptr;
+        if (end == QLatin1String("right button")) {
+            QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+        } else if (end == QLatin1String("Escape")) {
+            // Where the window sends its keys: the handle holds the keyboard while it drags.
+            QTest::keyClick(w.frame->windowHandle(), Qt::Key_Escape);
+        } else if (end == QLatin1String("row menu")) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), handle->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(handle, &menu);
+        } else if (end == QLatin1String("window hidden")) {
+            w.frame->hide();
+            w.frame->show();
+        } else {
+            other = new QWidget;
+            other->show();
+            QApplication::setActiveWindow(other);
+        }
+        QCOMPARE(w.state().dropTarget(), std::nullopt);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        // The left button's release that follows is no drop.
+        handleMouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
+        QCOMPARE(w.ordered(), before);
+        delete other;
+    }
+
     void theRowMenuMovesAndResets()
     {
         Window w({rebar, sugar, meal});
