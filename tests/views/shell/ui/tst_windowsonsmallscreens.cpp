@@ -145,13 +145,11 @@ private slots:
     // stay in reach, at the window's size on that screen and at its least size.
     void theChartMenusStayInReachOnTheNarrowScreen()
     {
-        QScreen *on = screenNamed("800x600");
         AppFixture fixture;
-        openOn(fixture, on);
+        openOn(fixture, screenNamed("800x600"));
         QWidget *window = fixture.app->windows().open("market");
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto *view = window->findChild<MarketView *>();
-        view->state().setShowsOrderBook(true);
+        window->findChild<MarketView *>()->state().setShowsOrderBook(true);
         FakeMarketServices::settle();
         for (const QSize &size : {window->size(), window->minimumSize()}) {
             window->resize(size);
