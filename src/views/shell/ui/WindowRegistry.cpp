@@ -29,7 +29,6 @@ QWidget *WindowRegistry::open(const QString &id)
         window = make(found->first, found->second);
         m_windows.insert(id, window);
         emit created(id, window);
-        window->show();
         applySizes(window, found->first);
     }
     window->show();
@@ -63,9 +62,12 @@ QWidget *WindowRegistry::make(const WindowScene &scene, const Factory &content)
 }
 
 // The sizes are the content's, a menu bar in the window coming on top of them; measured once
-// the window is laid out. On a small screen they give way to it.
+// the window is laid out. On a small screen they give way to it. Applied before the window is
+// shown: a desktop's window manager may map it at the size it had when shown.
 void WindowRegistry::applySizes(QWidget *window, const WindowScene &scene)
 {
+    window->ensurePolished();
+    window->layout()->activate();
     QWidget *content = window->layout()->itemAt(0)->widget();
     if (scene.contentMinimum)
         WindowOnScreen::setContentMinimum(*window, *content, *scene.contentMinimum, WindowOnScreen::room(*window));

@@ -7,10 +7,30 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+bool drawsNoFrame(const QWidget &window)
+{
+    const Qt::WindowType type = window.windowType();
+    return window.windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip
+        || type == Qt::SplashScreen;
+}
+
+} // namespace
+
 QMargins windowFrame(QWidget &window)
 {
+    // The same window manager frames every titled window alike.
+    static QMargins lastSeen;
+    if (drawsNoFrame(window))
+        return {};
     window.winId();
-    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const QWindow *handle = window.windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (!frame.isNull())
+        lastSeen = frame;
+    // Shown without a frame: there is no window manager to draw one.
+    return frame.isNull() && !(handle && handle->isExposed()) ? lastSeen : frame;
 }
 
 QRect screenRoom(const QPoint &point)

@@ -9,7 +9,9 @@ class QWidget;
 
 // Top-level popups kept on the screen, their window frame included.
 
-// The frame the window system draws around the top-level `window`, where it draws one.
+// The frame the window system draws around the top-level `window`, where it draws one. A desktop's
+// window manager frames a window only once it is mapped; until then a titled window counts with
+// the frame of the last titled window seen framed, or none before the first.
 QMargins windowFrame(QWidget &window);
 
 // The available area of the screen at `point` (without the desktop's panels); empty when no

@@ -2,10 +2,13 @@
 
 #include "views/theme/ui/PopupOnScreen.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -13,6 +16,100 @@ const QScreen *screenOf(const QWidget &window)
 {
     return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
 }
+
+// What `window` holds around `content` (a menu bar): measured where both are laid out, as they are
+// when a window is sized, not while the window manager is resizing it.
+QSize around(const QWidget &window, const QWidget &content)
+{
+    return (window.size() - content.size()).expandedTo(QSize(0, 0));
+}
+
+void cutContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, const QSize &around, const QRect &room)
+{
+    content.setMinimumSize(minimum.boundedTo(room.size() - around));
+    // The window's own least size follows at once, before anything sizes it.
+    if (QLayout *layout = window.layout())
+        layout->activate();
+}
+
+bool frameKnown(QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    return handle && (handle->isExposed() || !handle->frameMargins().isNull());
+}
+
+// Brings a window inside its room each time it is mapped, once its frame is known: the window
+// manager draws the frame just before the window's first exposure.
+class FramedFit : public QObject
+{
+    Q_OBJECT
+
+public:
+    static FramedFit &of(QWidget &window)
+    {
+        if (auto *fit = window.findChild<FramedFit *>(QString(), Qt::FindDirectChildrenOnly))
+            return *fit;
+        return *new FramedFit(window);
+    }
+
+    void keepContentMinimum(QWidget &content, const QSize &minimum, const QSize &around)
+    {
+        m_content = &content;
+        m_minimum = minimum;
+        m_around = around;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show) {
+            // Made anew (other window flags): a new window for the window manager to frame.
+            watchHandle();
+        } else if (watched == m_handle && event->type() == QEvent::Expose && m_waiting && m_handle->isExposed()) {
+            m_waiting = false;
+            // After the window has taken the geometry the window manager gave it.
+            QMetaObject::invokeMethod(this, &FramedFit::fit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    explicit FramedFit(QWidget &window) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+        if (window.isVisible())
+            watchHandle();
+    }
+
+    void watchHandle()
+    {
+        m_handle = m_window.windowHandle();
+        m_waiting = m_handle && !m_handle->isExposed();
+        if (m_handle)
+            m_handle->installEventFilter(this);
+    }
+
+    void fit()
+    {
+        if (m_content)
+            cutContentMinimum(m_window, *m_content, m_minimum, m_around, WindowOnScreen::room(m_window));
+        const QScreen *screen = screenOf(m_window);
+        if (!screen || m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
+        const QRect available = screen->availableGeometry();
+        if (available.contains(m_window.frameGeometry()))
+            return;
+        m_window.resize(m_window.size().boundedTo(WindowOnScreen::room(m_window).size()));
+        keepOnScreen(m_window, available);
+    }
+
+    QWidget &m_window;
+    QPointer<QWindow> m_handle;
+    bool m_waiting = false;
+    QPointer<QWidget> m_content;
+    QSize m_minimum;
+    QSize m_around;
+};
 
 } // namespace
 
@@ -29,16 +126,20 @@ QRect WindowOnScreen::room(QWidget &window, const QMargins &frame)
 
 void WindowOnScreen::setContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, const QRect &room)
 {
-    const QSize around = (window.size() - content.size()).expandedTo(QSize(0, 0));
-    content.setMinimumSize(minimum.boundedTo(room.size() - around));
-    // The window's own least size follows at once, before anything sizes it.
-    if (QLayout *layout = window.layout())
-        layout->activate();
+    const QSize held = around(window, content);
+    FramedFit::of(window).keepContentMinimum(content, minimum, held);
+    cutContentMinimum(window, content, minimum, held, room);
 }
 
 void WindowOnScreen::resizeWithin(QWidget &window, const QSize &size)
 {
+    FramedFit::of(window);
     window.resize(size.boundedTo(room(window).size()));
+    // Not framed yet: the window manager places it, and the fit follows once it has.
+    if (!frameKnown(window))
+        return;
     if (const QScreen *screen = screenOf(window))
         keepOnScreen(window, screen->availableGeometry());
 }
+
+#include "WindowOnScreen.moc"

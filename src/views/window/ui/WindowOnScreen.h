@@ -8,20 +8,25 @@ class QWidget;
 
 // Windows within the available area of their screen (without the desktop's panels), the frame
 // the window system draws included: none opens larger than that area, outside it, or with a
-// least size that does not fit in it.
+// least size that does not fit in it. A desktop's window manager frames a window only once it is
+// mapped: until then the sizes count with the frame other windows have, and a window that then
+// turns out not to fit is made smaller and moved inside; one that fits stays where the window
+// manager put it.
 namespace WindowOnScreen {
 
 // Where the top-level `window`'s geometry can lie: its screen's available area less `frame`,
-// by default the frame it has now; the primary screen's without a screen, its own geometry
-// without any screen.
+// by default the frame it has (or will have); the primary screen's without a screen, its own
+// geometry without any screen.
 QRect room(QWidget &window);
 QRect room(QWidget &window, const QMargins &frame);
 
 // Sets `minimum` on `content`, the widget that fills `window`, cut so that the window, with what
-// it holds around the content (a menu bar), still fits `room`.
+// it holds around the content (a menu bar), still fits `room`; cut again to the window's room
+// once its frame is known.
 void setContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, const QRect &room);
 
-// Resizes `window` to `size`, at most its room, and moves it inside.
+// Resizes `window` to `size`, at most its room; moves it inside at once where its frame is known,
+// else once the window manager has framed it.
 void resizeWithin(QWidget &window, const QSize &size);
 
 } // namespace WindowOnScreen
