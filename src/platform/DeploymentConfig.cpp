@@ -22,6 +22,17 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// A value up to its comment: a "#" that begins it or follows a blank. A "#" inside a value,
+// such as an address's fragment, belongs to the value.
+QStringView withoutComment(QStringView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'#' && (i == 0 || value[i - 1].isSpace()))
+            return value.first(i).trimmed();
+    }
+    return value;
+}
+
 } // namespace
 
 DeploymentConfig DeploymentConfig::parse(QStringView text)
@@ -34,7 +45,7 @@ DeploymentConfig DeploymentConfig::parse(QStringView text)
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
-        config.set(line.first(eq).trimmed().toString(), line.sliced(eq + 1).trimmed().toString());
+        config.set(line.first(eq).trimmed().toString(), withoutComment(line.sliced(eq + 1).trimmed()).toString());
     }
     return config;
 }

@@ -8,7 +8,8 @@
 // Deployment settings: service hosts, the shared-catalog address, the build channel.
 // A plain-text file of "key = value" lines ships inside the application; a file of
 // the same name in the user's XDG config folder ("market-terminal/terminal.conf")
-// overrides it key by key. Lines starting with "#" are comments.
+// overrides it key by key. A line whose first non-blank character is "#" is a comment, and
+// so is the rest of a value from a "#" after a blank ("host = https://… # mirror").
 class DeploymentConfig
 {
 public:

@@ -27,6 +27,32 @@ private slots:
         QCOMPARE(config.value(""), QString());
     }
 
+    // A comment after a value is cut off; a "#" inside a value, as in a link's fragment, stays.
+    void commentsEndAtTheLineButNotInsideAValue_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("after a blank") << "realtimeHost = https://quotes.example # our mirror" << "https://quotes.example";
+        QTest::newRow("after a tab") << "realtimeHost = https://quotes.example\t#mirror" << "https://quotes.example";
+        QTest::newRow("in place of a value") << "realtimeHost = # not yet" << "";
+        QTest::newRow("right after the sign") << "realtimeHost =#not yet" << "";
+        QTest::newRow("a fragment") << "realtimeHost = https://dl.example/app#download" << "https://dl.example/app#download";
+        QTest::newRow("a fragment, then a comment")
+            << "realtimeHost = https://dl.example/#/get  # the page" << "https://dl.example/#/get";
+        QTest::newRow("an indented comment line") << "   # realtimeHost = https://quotes.example" << "";
+    }
+
+    void commentsEndAtTheLineButNotInsideAValue()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        const auto config = DeploymentConfig::parse(line);
+        QCOMPARE(config.value("realtimeHost"), value);
+        // A host cut from its comment is used, not refused for its scheme.
+        if (value.startsWith("https://quotes"))
+            QCOMPARE(config.baseAddress("realtimeHost"), value);
+    }
+
     void baseAddressesDropTrailingSlashes()
     {
         auto config = DeploymentConfig::parse(u"a = https://x.example//\nb = https://y.example");

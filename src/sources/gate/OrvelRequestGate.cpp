@@ -15,19 +15,20 @@
 
 namespace {
 
-// Waits beyond this are shown as they are but never push a date past what QDateTime holds.
+// Waits beyond this are shown as they are but never push a time past what the clock holds.
 constexpr double maximumWait = 1e9;
 // An address whose wait ended this long ago without being asked again starts over.
-constexpr double staleAfter = 300;
+constexpr std::chrono::seconds staleAfter{300};
 
-QDateTime after(const QDateTime &now, double seconds)
+SteadyTime after(SteadyTime now, double seconds)
 {
-    return now.addMSecs(qint64(std::min(seconds, maximumWait) * 1000.0));
+    return now + std::chrono::duration_cast<SteadyTime::duration>(
+                     std::chrono::duration<double>(std::min(seconds, maximumWait)));
 }
 
-double secondsBetween(const QDateTime &from, const QDateTime &to)
+double secondsBetween(SteadyTime from, SteadyTime to)
 {
-    return double(from.msecsTo(to)) / 1000.0;
+    return std::chrono::duration<double>(to - from).count();
 }
 
 std::unique_ptr<OrvelRequestGate> &sharedSlot()
@@ -38,10 +39,11 @@ std::unique_ptr<OrvelRequestGate> &sharedSlot()
 
 } // namespace
 
-OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, std::chrono::milliseconds timeout,
-                                   std::chrono::milliseconds transferLimit, QObject *parent)
+OrvelRequestGate::OrvelRequestGate(QString sourceName, Clock clock, SteadyClock steadyClock,
+                                   std::chrono::milliseconds timeout, std::chrono::milliseconds transferLimit,
+                                   QObject *parent)
     : QObject(parent), m_session(new HttpSession(this)), m_sourceName(std::move(sourceName)), m_clock(std::move(clock)),
-      m_timeout(timeout), m_transferLimit(transferLimit)
+      m_steadyClock(std::move(steadyClock)), m_timeout(timeout), m_transferLimit(transferLimit)
 {
 }
 
@@ -81,7 +83,7 @@ std::optional<double> OrvelRequestGate::retryAfter(const std::optional<QByteArra
     if (!date.isValid())
         return std::nullopt;
     date.setTimeZone(QTimeZone::utc());
-    return std::max(secondsBetween(now, date), 1.0);
+    return std::max(double(now.msecsTo(date)) / 1000.0, 1.0);
 }
 
 QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken token)
@@ -93,27 +95,28 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
     const QString host = url.host();
     const QString endpoint = host + url.path(QUrl::FullyDecoded);
 
-    QDateTime now = m_clock();
-    for (auto it = m_retryDates.begin(); it != m_retryDates.end();) {
-        if (after(it.value(), staleAfter) < now) {
+    const SteadyTime now = m_steadyClock();
+    for (auto it = m_retryTimes.begin(); it != m_retryTimes.end();) {
+        if (it.value() + staleAfter < now) {
             m_backoffs.remove(it.key());
-            it = m_retryDates.erase(it);
+            it = m_retryTimes.erase(it);
         } else {
             ++it;
         }
     }
     // One instrument's previous days or adjustment may never be asked for again: its problem
-    // must not warn for the rest of the run. A path still asked and failing has a fresh date.
-    std::erase_if(m_problems, [&](const auto &entry) { return after(entry.second.retry, staleAfter) < now; });
-    m_hostRetryDates.removeIf([&](const auto &entry) { return !(entry.value() > now); });
+    // must not warn for the rest of the run. A path still asked and failing has a fresh time.
+    std::erase_if(m_problems, [&](const auto &entry) { return entry.second.retry + staleAfter < now; });
+    m_hostRetryTimes.removeIf([&](const auto &entry) { return !(entry.value() > now); });
 
-    QDateTime retryAt = m_retryDates.value(address);
-    const QDateTime hostRetry = m_hostRetryDates.value(host);
-    if (hostRetry.isValid() && (!retryAt.isValid() || hostRetry > retryAt))
-        retryAt = hostRetry;
-    if (retryAt.isValid() && retryAt > now) {
+    std::optional<SteadyTime> retryAt;
+    if (const auto own = m_retryTimes.constFind(address); own != m_retryTimes.cend())
+        retryAt = own.value();
+    if (const auto paused = m_hostRetryTimes.constFind(host); paused != m_hostRetryTimes.cend())
+        retryAt = std::max(retryAt.value_or(paused.value()), paused.value());
+    if (retryAt && *retryAt > now) {
         const auto problem = m_problems.find(endpoint);
-        throw OrvelRequestFailure(QStringLiteral("行情连接恢复中，自动重试"), secondsBetween(now, retryAt),
+        throw OrvelRequestFailure(QStringLiteral("行情连接恢复中，自动重试"), secondsBetween(now, *retryAt),
                                   problem != m_problems.end() ? problem->second.issue : OrvelConnectionIssue::service);
     }
 
@@ -156,7 +159,7 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
     }
 
     m_backoffs.remove(address);
-    m_retryDates.remove(address);
+    m_retryTimes.remove(address);
     m_problems.erase(endpoint);
     // The watched symbols change the quote-list path; a list no longer asked for must not
     // keep warning once the current list gets through.
@@ -192,19 +195,18 @@ void OrvelRequestGate::recordFailure(const QString &address, const QString &host
     }
 
     const double delay = std::max(backoff.interval(), hinted);
-    const QDateTime now = m_clock();
-    const QDateTime retry = after(now, delay);
-    m_retryDates.insert(address, retry);
+    const SteadyTime retry = after(m_steadyClock(), delay);
+    m_retryTimes.insert(address, retry);
     if (requestFailure && hinted >= 30) {
-        const QDateTime current = m_hostRetryDates.value(host);
-        if (!current.isValid() || retry > current)
-            m_hostRetryDates.insert(host, retry);
+        const auto current = m_hostRetryTimes.constFind(host);
+        if (current == m_hostRetryTimes.cend() || retry > current.value())
+            m_hostRetryTimes.insert(host, retry);
     }
     m_problems[endpoint] = Problem{issue, retry, message};
     throw OrvelRequestFailure(message, delay, issue);
 }
 
-OrvelConnectionHealth OrvelRequestGate::health(const QDateTime &now) const
+OrvelConnectionHealth OrvelRequestGate::health(SteadyTime now) const
 {
     if (m_problems.empty())
         return {};
@@ -215,11 +217,10 @@ OrvelConnectionHealth OrvelRequestGate::health(const QDateTime &now) const
         if (present)
             labels.append(OrvelConnectionIssues::rawValue(issue));
     }
-    QDateTime earliest;
+    SteadyTime earliest = m_problems.begin()->second.retry;
     QStringList lines;
     for (const auto &[key, problem] : m_problems) {
-        if (!earliest.isValid() || problem.retry < earliest)
-            earliest = problem.retry;
+        earliest = std::min(earliest, problem.retry);
         lines.append(key + QStringLiteral("：") + problem.message);
     }
     const qint64 seconds = qint64(std::ceil(secondsBetween(now, earliest)));

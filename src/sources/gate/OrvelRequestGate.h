@@ -24,7 +24,8 @@ class HttpSession;
 // request, a failing address backs off (2, 4 … 60 s or what the service asks), a long
 // refusal pauses the whole host, and every failure is kept per host and path for the
 // connection-health line until the same host and path succeeds again (for quote lists,
-// until any quote list of the host succeeds) or, not asked again, 300 s after its retry date.
+// until any quote list of the host succeeds) or, not asked again, 300 s after its retry time.
+// Every wait runs on the steady clock, so setting the wall clock moves none of them.
 class OrvelRequestGate : public QObject
 {
     Q_OBJECT
@@ -32,8 +33,9 @@ class OrvelRequestGate : public QObject
 public:
     // `timeout` is the longest silence a request may meet before it fails, `transferLimit` the
     // longest whole transfer; a body is capped at HttpRequest's default. Past any of them the
-    // request fails as a network failure.
+    // request fails as a network failure. `clock` only reads an HTTP-date "Retry-After".
     explicit OrvelRequestGate(QString sourceName = QStringLiteral("Orvel"), Clock clock = systemClock(),
+                              SteadyClock steadyClock = systemSteadyClock(),
                               std::chrono::milliseconds timeout = std::chrono::seconds(10),
                               std::chrono::milliseconds transferLimit = std::chrono::seconds(60),
                               QObject *parent = nullptr);
@@ -47,8 +49,8 @@ public:
     // an address that is no http(s) URL with a host; `Cancelled` when the token fires.
     QCoro::Task<QByteArray> data(QString address, CancelToken token);
 
-    OrvelConnectionHealth health(const QDateTime &now) const;
-    OrvelConnectionHealth health() const { return health(m_clock()); }
+    OrvelConnectionHealth health(SteadyTime now) const;
+    OrvelConnectionHealth health() const { return health(m_steadyClock()); }
 
     // Cancels the requests in flight; backoffs, pauses and problems stay.
     void invalidate() { m_requests.invalidate(); }
@@ -60,7 +62,7 @@ private:
     struct Problem
     {
         OrvelConnectionIssue issue;
-        QDateTime retry;
+        SteadyTime retry;
         QString message;
     };
 
@@ -71,11 +73,12 @@ private:
     HttpSession *m_session;
     QString m_sourceName;
     Clock m_clock;
+    SteadyClock m_steadyClock;
     std::chrono::milliseconds m_timeout;
     std::chrono::milliseconds m_transferLimit;
     InFlightRequests<QByteArray> m_requests;
     QHash<QString, RefreshBackoff> m_backoffs;
-    QHash<QString, QDateTime> m_retryDates;
-    QHash<QString, QDateTime> m_hostRetryDates;
+    QHash<QString, SteadyTime> m_retryTimes;
+    QHash<QString, SteadyTime> m_hostRetryTimes;
     std::map<QString, Problem> m_problems; // ordered: the details list them by key
 };

@@ -129,15 +129,15 @@ HttpSession &session()
 QCoro::Task<USExtendedSeries> load(Instrument instrument, USExtendedSession extendedSession,
                                    std::optional<QString> day, CancelToken token)
 {
-    const MarketError unsupported(QStringLiteral("不支持该美股代码"));
     if (!instrument.usStock())
-        throw unsupported;
+        throw MarketError(QStringLiteral("不支持该美股代码"));
     const QString ticker = instrument.code().replace(u'.', u'-');
     Orvel::requireAddressSafe(ticker);
+    // The ticker is safe by now: only the host setting can keep the address from forming.
     const QUrl url(address(ticker), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         || url.host().isEmpty())
-        throw unsupported;
+        throw MarketError(QStringLiteral("无效行情地址"));
 
     HttpRequest request{url,
                         {{"User-Agent", "Mozilla/5.0"}, {"Cache-Control", "no-cache, no-store"}},

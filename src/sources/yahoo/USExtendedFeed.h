@@ -20,9 +20,9 @@ namespace USExtendedFeed {
 HttpSession &session();
 
 // One day's series of the session: the given day, or the latest day with data.
-// MarketError "不支持该美股代码" for an instrument that is no US stock or an address
-// that does not form; MarketError "无效行情地址" for a ticker that must not stand in an
-// address; OrvelRequestFailure for an answer other than 200; transport errors and
+// MarketError "不支持该美股代码" for an instrument that is no US stock; MarketError
+// "无效行情地址" for a ticker that must not stand in an address or an address that does
+// not form (an empty chart host); OrvelRequestFailure for an answer other than 200; transport errors and
 // `Cancelled` unchanged; then the errors of `parse`.
 QCoro::Task<USExtendedSeries> load(Instrument instrument, USExtendedSession extendedSession,
                                    std::optional<QString> day, CancelToken token);

@@ -36,7 +36,7 @@ struct MarketServices
                                                                       std::optional<Quote>, CancelToken)>;
     using OverseasLoad = std::function<QCoro::Task<std::optional<OverseasReference>>(Instrument, QString, CancelToken)>;
     using LimitLoad = std::function<QCoro::Task<std::optional<LimitSnapshot>>(Quote, CancelToken)>;
-    using Health = std::function<OrvelConnectionHealth(QDateTime)>;
+    using Health = std::function<OrvelConnectionHealth(SteadyTime)>;
     using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds, CancelToken)>;
 
     History history = ChartRequests::history;
@@ -47,7 +47,7 @@ struct MarketServices
     LimitLoad priceLimits = [](Quote quote, CancelToken token) {
         return PriceLimitService::shared().fetch(std::move(quote), std::move(token));
     };
-    Health health = [](QDateTime now) { return OrvelRequestGate::shared().health(now); };
+    Health health = [](SteadyTime now) { return OrvelRequestGate::shared().health(now); };
     // Drop the loads in flight when the connection breaks.
     std::function<void()> invalidateCharts = ChartRequests::invalidate;
     std::function<void()> invalidateGate = [] { OrvelRequestGate::shared().invalidate(); };

@@ -34,8 +34,9 @@ QCoro::Task<void> MarketStore::healthLoop(CancelToken token)
 {
     try {
         while (!token.isCancelled()) {
-            OrvelConnectionHealth health = m_services.health(m_services.clock());
-            advanceMenuBar(m_services.steadyClock());
+            const SteadyTime now = m_services.steadyClock();
+            OrvelConnectionHealth health = m_services.health(now);
+            advanceMenuBar(now);
             if (health != m_connectionHealth)
                 setConnectionHealth(std::move(health));
             co_await m_services.sleep(std::chrono::seconds(1), token);

@@ -50,7 +50,7 @@ QList<qsizetype> marketCounts(const QList<CatalogEntry> &entries);
 QString loadingStatus(qint64 completed, qint64 total);
 QString failureStatus();
 QString countStatus(qsizetype entries);
-// "目录时间 " and the date and time in the locale's short form; empty without a date.
+// "目录时间 " and the date and short time, numeric in any locale; empty without a date.
 QString catalogTime(const std::optional<QDateTime> &updated);
 QString errorsTitle(qsizetype count);
 QString footerToolTip();

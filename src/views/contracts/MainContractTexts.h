@@ -19,7 +19,7 @@ QString rowToolTip(const CatalogEntry &entry, bool unverified);
 // "拖动排序 " and the code.
 QString handleAccessibleName(const Instrument &instrument);
 
-// "目录更新 " and the directory's date in the user's locale (local time, short date and time);
+// "目录更新 " and the directory's date (local time, numeric date and short time, any locale);
 // none without a date.
 std::optional<QString> updatedLine(const std::optional<QDateTime> &updated);
 

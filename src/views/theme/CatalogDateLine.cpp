@@ -1,10 +1,10 @@
 #include "views/theme/CatalogDateLine.h"
 
-#include <QLocale>
-
 std::optional<QString> catalogDateLine(const QString &label, const std::optional<QDateTime> &updated)
 {
     if (!updated || !updated->isValid())
         return std::nullopt;
-    return label + u' ' + QLocale().toString(updated->toLocalTime(), QLocale::ShortFormat);
+    // A fixed pattern, not the locale's short form: under an English or C locale that reads
+    // "17 Dec 2026 17:32:13", a month name in English and seconds in a Chinese line.
+    return label + u' ' + updated->toLocalTime().toString(QStringLiteral("yyyy/M/d HH:mm"));
 }

@@ -16,6 +16,7 @@ class TestOrvelRequestGate : public QObject
     FakeQuoteService *service = nullptr;
     std::unique_ptr<OrvelRequestGate> gate;
     QDateTime now;
+    SteadyTime steadyNow;
 
     QString url(const QString &path) const { return service->baseUrl() + path; }
 
@@ -32,7 +33,29 @@ class TestOrvelRequestGate : public QObject
         return *f;
     }
 
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // "/a" answers `status` (with "Retry-After" when given), "/b" of the same host answers.
+    void refuseA(int status, const QByteArray &retryAfter)
+    {
+        FakeQuoteService::Response refusal{status, "no", {}, 0};
+        if (!retryAfter.isEmpty())
+            refusal.headers.append({"Retry-After", retryAfter});
+        service->route("/a", refusal);
+        service->route("/b", {200, "ok", {}, 0});
+    }
+
+    // Time passes: both clocks move.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        steadyNow += std::chrono::milliseconds(qint64(seconds * 1000));
+    }
+
+    std::unique_ptr<OrvelRequestGate> makeGate(std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                               std::chrono::milliseconds transferLimit = std::chrono::seconds(60))
+    {
+        return std::make_unique<OrvelRequestGate>(
+            "Orvel", [this] { return now; }, [this] { return steadyNow; }, timeout, transferLimit);
+    }
 
 private slots:
     void init()
@@ -42,7 +65,8 @@ private slots:
         config.set("financeHost", "https://finance.example/");
         DeploymentConfig::setShared(config);
         now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::utc());
-        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; });
+        steadyNow = SteadyTime(std::chrono::hours(1000));
+        gate = makeGate();
     }
 
     void cleanup()
@@ -137,11 +161,7 @@ private slots:
         QFETCH(double, wait);
         QFETCH(int, issue);
         QFETCH(bool, hostPaused);
-        FakeQuoteService::Response response{status, "no", {}, 0};
-        if (!retryAfter.isEmpty())
-            response.headers.append({"Retry-After", retryAfter});
-        service->route("/a", response);
-        service->route("/b", {200, "ok", {}, 0});
+        refuseA(status, retryAfter);
 
         const auto outcome = fetch("/a");
         QCOMPARE(failure(outcome).retryAfter, wait);
@@ -231,6 +251,77 @@ private slots:
         QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
     }
 
+    // The user or NTP sets the wall clock an hour back or forward in the middle of a wait: the
+    // wait, the host pause, the backoff and the health line go on as if nothing had happened.
+    void settingTheWallClockMovesNoWait_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<double>("wait");
+        QTest::addColumn<QString>("probe"); // the path asked during the wait
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("shift");
+        for (int shift : {-3600, 3600}) {
+            const QByteArray set = shift < 0 ? ", clock set back" : ", clock set forward";
+            QTest::newRow("500" + set) << 500 << QByteArray() << 2.0 << "/a" << "行情服务异常" << shift;
+            QTest::newRow("429 pauses the host" + set) << 429 << QByteArray() << 30.0 << "/b" << "接口限流" << shift;
+            QTest::newRow("Retry-After 120" + set) << 503 << QByteArray("120") << 120.0 << "/a" << "行情服务异常" << shift;
+            QTest::newRow("Retry-After date" + set) << 429 << QByteArray("Wed, 16 Dec 2026 10:01:30 GMT") << 90.0
+                                                    << "/b" << "接口限流" << shift;
+        }
+    }
+
+    void settingTheWallClockMovesNoWait()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(double, wait);
+        QFETCH(QString, probe);
+        QFETCH(QString, label);
+        QFETCH(int, shift);
+        refuseA(status, retryAfter);
+        QCOMPARE(failure(fetch("/a")).retryAfter, wait);
+
+        advance(1);
+        const OrvelConnectionHealth health = gate->health();
+        QCOMPARE(health.summary, label + " · " + QString::number(wait - 1) + " 秒后重试");
+        now = now.addSecs(shift);
+        const auto early = fetch(probe);
+        QCOMPARE(failure(early).message, QString("行情连接恢复中，自动重试"));
+        QCOMPARE(failure(early).retryAfter, wait - 1);
+        QCOMPARE(service->requests().size(), 1);
+        QCOMPARE(gate->health(), health);
+
+        // Due when it was due: the probe goes out, and the address's backoff has not started over.
+        advance(wait - 1);
+        if (probe != "/a")
+            QCOMPARE(*fetch(probe).value, QByteArray("ok"));
+        service->route("/a", {500, "x", {}, 0});
+        QCOMPARE(failure(fetch("/a")).retryAfter, 4.0);
+    }
+
+    void aProblemAgesOutOnTheSteadyClock_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::newRow("clock set back") << -3600;
+        QTest::newRow("clock set forward") << 3600;
+    }
+
+    void aProblemAgesOutOnTheSteadyClock()
+    {
+        QFETCH(int, shift);
+        service->route("/days", {404, "x", {}, 0});
+        service->route("/list=a", {200, "ok", {}, 0});
+        QCOMPARE(failure(fetch("/days")).retryAfter, 2.0);
+        now = now.addSecs(shift);
+        advance(2 + 299);
+        QVERIFY(fetch("/list=a").value);
+        QCOMPARE(gate->health().details, "127.0.0.1/days：Orvel行情服务暂不可用（404），自动重试");
+        advance(1.5);
+        QVERIFY(fetch("/list=a").value);
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
+    }
+
     void healthListsIssuesInTheirOrderAndTheEarliestRetry()
     {
         service->route("/s", {500, "x", {}, 0});
@@ -238,12 +329,12 @@ private slots:
         fetch("/s");
         fetch("/l");
         const QString host = "127.0.0.1";
-        OrvelConnectionHealth health = gate->health(now.addMSecs(1800));
+        OrvelConnectionHealth health = gate->health(steadyNow + std::chrono::milliseconds(1800));
         QCOMPARE(health.summary, QString("接口限流 / 行情服务异常 · 1 秒后重试"));
         QCOMPARE(health.details, host + "/l：Orvel行情服务暂不可用（429），自动重试\n" + host
                                      + "/s：Orvel行情服务暂不可用（500），自动重试");
-        QCOMPARE(gate->health(now.addSecs(10)).summary, QString("接口限流 / 行情服务异常 · 正在重试"));
-        QCOMPARE(gate->health(now).summary, QString("接口限流 / 行情服务异常 · 2 秒后重试"));
+        QCOMPARE(gate->health(steadyNow + std::chrono::seconds(10)).summary, QString("接口限流 / 行情服务异常 · 正在重试"));
+        QCOMPARE(gate->health(steadyNow).summary, QString("接口限流 / 行情服务异常 · 2 秒后重试"));
     }
 
     void aTransportFailureIsANetworkIssue()
@@ -295,8 +386,7 @@ private slots:
         QFETCH(int, trickleMs);
         QFETCH(int, transferLimitMs);
         QFETCH(QString, message);
-        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(60),
-                                                  std::chrono::milliseconds(transferLimitMs));
+        gate = makeGate(std::chrono::seconds(60), std::chrono::milliseconds(transferLimitMs));
         service->route("/a", {500, "x", {}, 0});
         QCOMPARE(failure(fetch("/a")).retryAfter, 2.0);
         advance(2);
@@ -315,7 +405,7 @@ private slots:
     void aSilentServiceTimesOutAsANetworkFailure()
     {
         // A second of silence: a gap of 100 ms stays far from it on a loaded machine.
-        gate = std::make_unique<OrvelRequestGate>("Orvel", [this] { return now; }, std::chrono::seconds(1));
+        gate = makeGate(std::chrono::seconds(1));
         FakeQuoteService::Response slow{200, "0123456789abcde", {}, 0};
         slow.trickleMs = 100; // keeps talking for 1.5 s: no time-out however long it takes
         service->route("/slow", slow);

@@ -404,8 +404,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a US index") << "gb_ixic" << "" << "不支持该美股代码";
         QTest::newRow("an overseas future") << "hf_CL" << "" << "不支持该美股代码";
-        QTest::newRow("no host setting") << "gb_aapl" << "none" << "不支持该美股代码";
-        QTest::newRow("another scheme") << "gb_aapl" << "ftp://127.0.0.1" << "不支持该美股代码";
+        // Every request to an empty host fails alike; a refused scheme leaves the host empty.
+        QTest::newRow("no host setting") << "gb_aapl" << "none" << "无效行情地址";
+        QTest::newRow("another scheme") << "gb_aapl" << "ftp://127.0.0.1" << "无效行情地址";
         QTest::newRow("a path in the ticker") << "gb_a/b" << "" << "无效行情地址";
         QTest::newRow("a query in the ticker") << "gb_a?x=1" << "" << "无效行情地址";
     }

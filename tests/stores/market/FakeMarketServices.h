@@ -54,7 +54,7 @@ public:
             limitCalls.append(call);
             return awaitReply(limitCalls.last().reply, token);
         };
-        s.health = [this](QDateTime) {
+        s.health = [this](SteadyTime) {
             ++healthChecks;
             return health;
         };

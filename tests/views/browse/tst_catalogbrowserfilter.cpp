@@ -1,6 +1,7 @@
 #include "../../stores/catalog/CatalogStoreFixture.h"
 #include "views/browse/CatalogBrowserFilter.h"
 
+#include <QLocale>
 #include <QTest>
 
 using namespace CatalogTesting;
@@ -77,7 +78,15 @@ private slots:
         QCOMPARE(CatalogBrowserTexts::countStatus(31234), QStringLiteral("共 31234 个品种"));
         QCOMPARE(CatalogBrowserTexts::errorsTitle(2), QStringLiteral("查看未完成的目录（2）"));
         QVERIFY(CatalogBrowserTexts::catalogTime(std::nullopt).isEmpty());
-        QVERIFY(CatalogBrowserTexts::catalogTime(utc("2026-03-02T06:00:00.000Z")).startsWith(QStringLiteral("目录时间 ")));
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(CatalogBrowserTexts::catalogTime(utc("2026-03-02T06:00:00.000Z")), QStringLiteral("目录时间 2026/3/2 14:00"));
+        QLocale::setDefault(QLocale::system());
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
         QCOMPARE(CatalogBrowserTexts::starToolTip(false, QStringLiteral("贵州茅台")), QStringLiteral("加入自选：贵州茅台"));
         QCOMPARE(CatalogBrowserTexts::starToolTip(true, QStringLiteral("贵州茅台")), QStringLiteral("移出自选：贵州茅台"));
         QCOMPARE(CatalogBrowserTexts::starAccessibleName(false, QStringLiteral("贵州茅台")),

@@ -9,11 +9,11 @@
 
 namespace {
 
-bool drawsNoFrame(const QWidget &window)
+bool titled(const QWidget &window)
 {
     const Qt::WindowType type = window.windowType();
-    return window.windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip
-        || type == Qt::SplashScreen;
+    return !window.windowFlags().testFlag(Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
+        && type != Qt::SplashScreen;
 }
 
 } // namespace
@@ -21,16 +21,16 @@ bool drawsNoFrame(const QWidget &window)
 QMargins windowFrame(QWidget &window)
 {
     // The same window manager frames every titled window alike.
-    static QMargins lastSeen;
-    if (drawsNoFrame(window))
-        return {};
+    static QMargins lastTitled;
     window.winId();
     const QWindow *handle = window.windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (!titled(window))
+        return frame;
     if (!frame.isNull())
-        lastSeen = frame;
+        lastTitled = frame;
     // Shown without a frame: there is no window manager to draw one.
-    return frame.isNull() && !(handle && handle->isExposed()) ? lastSeen : frame;
+    return frame.isNull() && !(handle && handle->isExposed()) ? lastTitled : frame;
 }
 
 QRect screenRoom(const QPoint &point)

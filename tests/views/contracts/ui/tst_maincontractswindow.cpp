@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -314,10 +315,19 @@ private slots:
         popover->close();
         QVERIFY(!w.sidebar().showingInfo());
 
+        // Numbers, whatever the process locale: the C locale would name the month in English.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        QLocale::setDefault(QLocale::c());
         w.f.directory->applyShared(sectionOf(Contracts::all, QStringLiteral("2026-03-01T07:30:00.000Z")));
         QTest::mouseClick(info, Qt::LeftButton);
         QVERIFY(w.sidebar().showingInfo());
-        QVERIFY(w.sidebar().infoPopover()->updatedLabel()->text().startsWith(QStringLiteral("目录更新 ")));
+        QCOMPARE(w.sidebar().infoPopover()->updatedLabel()->text(), QStringLiteral("目录更新 2026/3/1 15:30"));
+        QLocale::setDefault(QLocale::system());
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
         // The button toggles it.
         QTest::mouseClick(info, Qt::LeftButton);
         QVERIFY(!w.sidebar().showingInfo());
