@@ -19,12 +19,12 @@ inline constexpr QRect large{2390, 0, 1920, 1080};
 // Narrower than most windows' least width.
 inline constexpr QRect narrow{4310, 0, 800, 600};
 
-// Call before the application is made: it starts with these screens, `small` first, each
-// named by its size ("1024x576").
-inline void use()
+// Call before the application is made: it starts with these screens (or `rooms`), the first
+// one first, each named by its size ("1024x576").
+inline void use(const QList<QRect> &rooms = {small, laptop, large, narrow})
 {
     QJsonArray screens;
-    for (const QRect &room : {small, laptop, large, narrow})
+    for (const QRect &room : rooms)
         screens.append(QJsonObject{{"name", QStringLiteral("%1x%2").arg(room.width()).arg(room.height())},
                                    {"x", room.x()},
                                    {"y", room.y()},

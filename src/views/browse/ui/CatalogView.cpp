@@ -15,6 +15,7 @@
 #include "views/theme/ui/StartOnFirstShow.h"
 #include "views/theme/ui/SymbolView.h"
 #include "views/theme/ui/TerminalButton.h"
+#include "views/theme/ui/TerminalCheckBox.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
 
@@ -202,8 +203,7 @@ QWidget *CatalogView::mainColumn()
     header->addStretch();
     m_back = textButton(QStringLiteral("返回分类浏览"), Palette::accent(), 12);
     header->addWidget(m_back);
-    m_onlyFavorites = new QCheckBox(QStringLiteral("仅看自选"));
-    m_onlyFavorites->setFont(TerminalTypography::system(12));
+    m_onlyFavorites = terminalCheckBox(QStringLiteral("仅看自选"), TerminalTypography::system(12));
     header->addWidget(m_onlyFavorites);
     QList<TerminalSelectionMenu::Option> kinds;
     for (const QString &kind : CatalogBrowserFilter::kindOptions())

@@ -7,7 +7,9 @@
 #include "views/theme/TerminalPalette.h"
 #include "views/theme/TerminalTypography.h"
 #include "views/theme/ui/DarkSheet.h"
+#include "views/theme/ui/FittingScrollArea.h"
 #include "views/theme/ui/PlainLabel.h"
+#include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/TerminalActionButton.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalInput.h"
@@ -19,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -76,12 +80,8 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     setPalette(terminalPalette());
     setUpDarkSheet(*this);
 
-    // 540 wide, as tall as the content at that width: a fixed width of the sheet itself would
-    // give way to the layout's own size.
+    setFixedWidth(sheetWidth);
     QVBoxLayout *stack = sheetColumn(*this);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
-    const QMargins margins = stack->contentsMargins();
-    stack->addStrut(sheetWidth - margins.left() - margins.right());
 
     auto *header = new QHBoxLayout;
     header->addWidget(plainLabel(QStringLiteral("主图指标"), TerminalTypography::title(), Qt::white));
@@ -94,6 +94,12 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     header->addWidget(m_reset);
     stack->addLayout(header);
 
+    // What lies between the title and the buttons scrolls when the screen is too short for it.
+    auto *body = new QWidget;
+    auto *rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(stack->spacing());
+
     auto *indicatorRow = new QHBoxLayout;
     indicatorRow->addWidget(plainLabel(QStringLiteral("主图显示"), std::nullopt, Palette::muted()));
     QList<TerminalSelectionMenu::Option> options;
@@ -105,8 +111,8 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
             [this](const QVariant &value) { choose(MainIndicator(value.toInt())); });
     indicatorRow->addWidget(m_indicator);
     indicatorRow->addStretch();
-    stack->addLayout(indicatorRow);
-    stack->addWidget(new TerminalDivider);
+    rows->addLayout(indicatorRow);
+    rows->addWidget(new TerminalDivider);
 
     auto *editors = new QWidget;
     editors->setFixedHeight(176);
@@ -118,11 +124,11 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     editorRow->addWidget(m_maEditor, 1, Qt::AlignTop);
     editorRow->addWidget(new TerminalDivider(true));
     editorRow->addWidget(m_emaEditor, 1, Qt::AlignTop);
-    stack->addWidget(editors);
-    stack->addWidget(new TerminalDivider);
+    rows->addWidget(editors);
+    rows->addWidget(new TerminalDivider);
 
-    stack->addWidget(bollingerRows());
-    stack->addWidget(new TerminalDivider);
+    rows->addWidget(bollingerRows());
+    rows->addWidget(new TerminalDivider);
 
     auto *widthRow = new QHBoxLayout;
     widthRow->addStretch();
@@ -136,7 +142,8 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
         refresh();
     });
     widthRow->addWidget(m_lineWidth);
-    stack->addLayout(widthRow);
+    rows->addLayout(widthRow);
+    stack->addWidget(new FittingScrollArea(body));
 
     m_footer = new QLabel;
     m_footer->setFont(TerminalTypography::system(11));
@@ -298,4 +305,29 @@ void MASettingsView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool MASettingsView::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // The rule under the rows took another line: the sheet grows with it while there is room.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitScreen();
+    return handled;
+}
+
+void MASettingsView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitScreen();
+}
+
+void MASettingsView::fitScreen()
+{
+    // As tall as its content, at most as its screen's free room allows with the frame.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const int wanted = hasHeightForWidth() ? heightForWidth(sheetWidth) : sizeHint().height();
+    resize(sheetWidth, std::min(wanted, contentRoom(*this, room).height()));
+    if (!room.isEmpty())
+        keepOnScreen(*this, room);
 }

@@ -49,7 +49,9 @@ public:
     void choose(MainIndicator indicator);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *averageEditor(const QString &title, bool ema);
@@ -57,6 +59,8 @@ private:
     // Shows the draft; fields keep their caret when their text is already the draft's.
     void refresh();
     void apply();
+    // Sizes the sheet to its content within its screen's available area, frame included.
+    void fitScreen();
 
     IndicatorSettingsDraft m_draft;
     TerminalSelectionMenu *m_indicator;

@@ -143,7 +143,9 @@ TerminalChartToolbar::TerminalChartToolbar(Period period, bool intraday, bool su
         m_options->setVisible(!intraday);
         layout->addWidget(m_options);
     }
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width: a fixed height would hold it at the one row of its hint and
+    // leave the options below it, out of sight.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

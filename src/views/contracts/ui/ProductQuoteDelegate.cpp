@@ -58,14 +58,6 @@ void paintLines(QPainter &painter, const QRect &cell, Qt::Alignment alignment, d
 
 } // namespace
 
-ProductQuoteDelegate::ProductQuoteDelegate(QObject *parent)
-    : QStyledItemDelegate(parent), m_summary(std::make_unique<QuoteSummary>(QuoteSummary::Fields{}))
-{
-    m_summary->setAttribute(Qt::WA_DontShowOnScreen);
-}
-
-ProductQuoteDelegate::~ProductQuoteDelegate() = default;
-
 void ProductQuoteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     // The selection and hover background as the style draws it, without text.
@@ -95,11 +87,10 @@ void ProductQuoteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         fields.changeSize = 13;
         fields.priceSize = 10;
         fields.alignment = Qt::AlignRight;
-        m_summary->setFields(fields);
-        const QSize size(cell.width() - 2 * padding, m_summary->sizeHint().height());
-        m_summary->resize(size);
-        m_summary->render(painter, QPoint(cell.left() + padding, cell.center().y() - size.height() / 2), QRegion(),
-                          QWidget::DrawChildren);
+        const int height = QuoteSummary::sizeFor(fields).height();
+        QuoteSummary::paint(*painter, fields,
+                            QRectF(cell.left() + padding, cell.center().y() - height / 2, cell.width() - 2 * padding,
+                                   height));
         break;
     }
     case ProductQuoteModel::activity:

@@ -3,6 +3,7 @@
 #include "market/theme/Palette.h"
 #include "views/theme/LiteralText.h"
 #include "views/theme/Opacity.h"
+#include "views/theme/ui/TerminalCheckBox.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -83,10 +84,7 @@ void ListRowDelegate::paintCheckBox(QPainter &painter, const QStyleOptionViewIte
 {
     QStyleOptionButton box;
     box.rect = frame;
-    box.palette = option.palette;
-    // The style outlines the box a shade darker than the window: on the dark background it
-    // would vanish.
-    box.palette.setColor(QPalette::Window, Palette::muted());
+    box.palette = checkBoxColours(option.palette);
     box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
     if (option.state & QStyle::State_HasFocus)
         box.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -157,6 +158,52 @@ private slots:
         QCOMPARE(b.view->filter().kind, QStringLiteral("全部类型"));
         QVERIFY(b.view->searchField()->text().isEmpty());
         QVERIFY(b.view->overlay()->isHidden());
+    }
+
+    // "仅看自选" is a check box to the eye, checked or not: its box's edge stands out from the
+    // background around it.
+    void onlyFavoritesShowsItsBox_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("unchecked") << false;
+        QTest::newRow("checked") << true;
+    }
+
+    void onlyFavoritesShowsItsBox()
+    {
+        QFETCH(bool, checked);
+        Browser b;
+        QVERIFY(b.open());
+        QCheckBox *box = b.view->onlyFavoritesBox();
+        box->setChecked(checked);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()
+                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                    .translated(box->mapTo(b.view.get(), QPoint()));
+        const QImage image = b.view->grab().toImage();
+        const QColor background = image.pixelColor(indicator.left() - 3, indicator.center().y());
+        const auto stands = [&](int x, int y) {
+            const QColor colour = image.pixelColor(x, y);
+            return std::abs(colour.red() - background.red()) + std::abs(colour.green() - background.green())
+                + std::abs(colour.blue() - background.blue())
+                > 60;
+        };
+        int edge = 0;
+        int shown = 0;
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            for (const int y : {indicator.top(), indicator.bottom()}) {
+                ++edge;
+                shown += stands(x, y);
+            }
+        }
+        for (int y = indicator.top() + 1; y < indicator.bottom(); ++y) {
+            for (const int x : {indicator.left(), indicator.right()}) {
+                ++edge;
+                shown += stands(x, y);
+            }
+        }
+        QVERIFY2(shown * 2 > edge, qPrintable(QStringLiteral("%1 of %2 edge pixels show").arg(shown).arg(edge)));
     }
 
     void onlyFavoritesFollowsTheStars()

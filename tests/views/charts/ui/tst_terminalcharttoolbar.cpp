@@ -2,6 +2,7 @@
 #include "views/theme/ui/TerminalButton.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -36,6 +37,25 @@ private slots:
         toolbar.resize(fits - 1, 60);
         QCoreApplication::processEvents();
         QCOMPARE(toolbar.options()->geometry(), QRect(8, 34, 250, 24));
+    }
+
+    // Above a chart in a column, the toolbar takes its second row: the options are inside it.
+    void aColumnGivesTheSecondRow()
+    {
+        QWidget column;
+        auto *stack = new QVBoxLayout(&column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto *toolbar = new TerminalChartToolbar(Period::day, false, true, {}, options());
+        stack->addWidget(toolbar);
+        stack->addWidget(new QWidget, 1);
+        const int fits = toolbar->tabsRow()->sizeHint().width() + 12 + 250 + 4;
+        column.resize(fits, 400);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QCOMPARE(toolbar->geometry(), QRect(0, 0, fits, 32));
+        column.resize(fits - 1, 400);
+        QTRY_COMPARE(toolbar->geometry(), QRect(0, 0, fits - 1, 60));
+        QVERIFY(toolbar->rect().contains(toolbar->options()->geometry()));
     }
 
     void intradayShowsTabsOnly()

@@ -301,7 +301,7 @@ private slots:
     }
 
     // The price cell: the change in the colour of the move above the last price, which stands
-    // on the limit-up box at the upper limit.
+    // on the limit-up box at the upper limit; each row its own quote.
     void thePriceCellShowsTheMoveTheLimitAndTheLastPrice_data()
     {
         QTest::addColumn<int>("row");
@@ -339,13 +339,19 @@ private slots:
         QCOMPARE(cell.data(ProductQuoteModel::limitUpRole).toBool(), limitUp);
         QCOMPARE(cell.data(ProductQuoteModel::secondLineRole), last);
 
-        // What the cell draws: the change's colour in its upper half, the box in its lower.
-        const QRect box = view.table()->visualRect(cell);
-        const QImage image = view.table()->viewport()->grab().toImage();
+        // What the window shows in the cell, the table well inside the window: the change's
+        // colour in its upper half, the box in its lower, and nothing of the other rows' moves.
+        const QRect box = view.table()->visualRect(cell).translated(view.table()->viewport()->mapTo(w.frame, QPoint()));
+        QVERIFY(box.top() > 0 && box.left() > 0);
+        const QImage image = w.frame->grab().toImage();
         const QRect upper(box.left(), box.top(), box.width(), box.height() / 2);
         const QRect lower(box.left(), box.center().y(), box.width(), box.height() / 2);
         if (colour != Palette::muted())
             QVERIFY(pixelsNear(image, upper, colour, 8) > 0);
+        for (const QColor &other : {Palette::red(), Palette::green()}) {
+            if (other != colour)
+                QCOMPARE(pixelsNear(image, upper, other, 8), 0);
+        }
         QCOMPARE(pixelsNear(image, lower, limitUpRed(), 8) > 20, limitUp);
     }
 

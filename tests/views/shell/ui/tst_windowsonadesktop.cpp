@@ -1,6 +1,12 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
+#include "views/charts/ui/ChartVolumeMenu.h"
+#include "views/charts/ui/MASettingsView.h"
+#include "views/charts/ui/MainIndicatorMenu.h"
+#include "views/market/MarketViewState.h"
+#include "views/market/ui/MarketView.h"
 #include "views/shell/WindowScene.h"
+#include "views/theme/ui/TerminalActionButton.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -35,6 +41,15 @@ bool framed(QWidget &window)
     static_cast<void>(QTest::qWaitFor([&] { return workArea().contains(window.frameGeometry()); }));
     QTest::qWait(300);
     return true;
+}
+
+// Whether a click at the centre of `control` lands on it: on the screen's free area, in no other
+// window.
+bool inReach(QWidget &control)
+{
+    const QPoint centre = control.mapToGlobal(control.rect().center());
+    const QWidget *under = QApplication::widgetAt(centre);
+    return workArea().contains(centre) && (under == &control || control.isAncestorOf(under));
 }
 
 QString sizeText(const QSize &size)
@@ -89,6 +104,36 @@ private slots:
         QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
         const QSize least = window->minimumSize() + (window->frameGeometry().size() - window->size());
         QVERIFY2(least.boundedTo(room.size()) == least, qPrintable(sizeText(least)));
+    }
+
+    // The chart's indicator and volume menus, under the tabs where the chart is narrow.
+    void theChartMenusAreInReach()
+    {
+        AppFixture fixture;
+        QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        QVERIFY(framed(*window));
+        QVERIFY(window->findChild<MarketView *>()->state().showsOrderBook());
+        const QList<QWidget *> menus{window->findChild<MainIndicatorMenu *>(), window->findChild<ChartVolumeMenu *>()};
+        for (QWidget *menu : menus) {
+            QVERIFY(menu);
+            QVERIFY2(inReach(*menu), menu->metaObject()->className());
+        }
+    }
+
+    // The indicator sheet, the tallest sheet, with the frame of a window of its own.
+    void theIndicatorSheetFitsTheWorkArea()
+    {
+        AppFixture fixture;
+        QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        QVERIFY(framed(*window));
+        window->findChild<MarketView *>()->state().setShowMASettings(true);
+        MASettingsView *sheet = nullptr;
+        QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
+        QVERIFY(framed(*sheet));
+        const QRect room = workArea();
+        QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
+        QVERIFY(inReach(*sheet->cancelButton()));
+        QVERIFY(inReach(*sheet->applyButton()));
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own

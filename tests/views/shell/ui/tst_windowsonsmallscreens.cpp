@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
 #include "SmallScreens.h"
+#include "views/charts/ui/ChartVolumeMenu.h"
 #include "views/charts/ui/MASettingsView.h"
+#include "views/charts/ui/MainIndicatorMenu.h"
 #include "views/market/MarketViewState.h"
 #include "views/market/ui/MarketView.h"
 #include "views/monitor/MonitorWindowState.h"
@@ -137,6 +139,34 @@ private slots:
         const QRect room = on->availableGeometry();
         QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
         QVERIFY2(cutControl(*sheet).isEmpty(), qPrintable(cutControl(*sheet)));
+    }
+
+    // On the narrow screen, with the order book shown, the chart's menus move under the tabs and
+    // stay in reach, at the window's size on that screen and at its least size.
+    void theChartMenusStayInReachOnTheNarrowScreen()
+    {
+        AppFixture fixture;
+        openOn(fixture, screenNamed("800x600"));
+        QWidget *window = fixture.app->windows().open("market");
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->findChild<MarketView *>()->state().setShowsOrderBook(true);
+        FakeMarketServices::settle();
+        for (const QSize &size : {window->size(), window->minimumSize()}) {
+            window->resize(size);
+            FakeMarketServices::settle();
+            const QList<TerminalMenuButton *> menus{window->findChild<MainIndicatorMenu *>(),
+                                                    window->findChild<ChartVolumeMenu *>()};
+            for (TerminalMenuButton *menu : menus) {
+                QVERIFY(menu);
+                const QPoint centre = menu->mapTo(window, menu->rect().center());
+                const QWidget *under = window->childAt(centre);
+                QVERIFY2(window->rect().contains(centre) && (under == menu || menu->isAncestorOf(under)),
+                         qPrintable(QStringLiteral("%1 at %2 in a window of %3: under it %4")
+                                        .arg(menu->metaObject()->className(), QDebug::toString(centre),
+                                             sizeText(window->size()),
+                                             under ? under->metaObject()->className() : "nothing")));
+            }
+        }
     }
 
     void theMonitorComesBackFromCompactAsLargeAsTheScreen_data()
