@@ -11,6 +11,7 @@
 #include "views/theme/ui/PlainLabel.h"
 #include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/TerminalCheckBox.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/theme/ui/TerminalInput.h"
 #include "views/theme/ui/TerminalSegments.h"
@@ -176,7 +177,7 @@ QWidget *MASettingsView::averageEditor(const QString &title, bool ema)
     IndicatorSettingsDraft::Switches &switches = ema ? m_draft.emaEnabled : m_draft.enabled;
     for (int i = 0; i < IndicatorSettingsDraft::lineCount; ++i) {
         auto *row = new QHBoxLayout;
-        auto *toggle = new QCheckBox(QString::number(i + 1));
+        auto *toggle = terminalCheckBox(QString::number(i + 1));
         toggle->setAccessibleName(title + u' ' + QString::number(i + 1));
         connect(toggle, &QCheckBox::toggled, this, [this, &switches, i](bool on) {
             switches[std::size_t(i)] = on;
@@ -210,13 +211,13 @@ QWidget *MASettingsView::bollingerRows()
 
     auto *first = new QHBoxLayout;
     const QString title = QStringLiteral("BOLL · 布林带");
-    m_bollingerSwitch = new QCheckBox(title);
+    m_bollingerSwitch = terminalCheckBox(title);
     connect(m_bollingerSwitch, &QCheckBox::toggled, this, [this](bool on) {
         m_draft.draft.bollinger = on;
         refresh();
     });
     m_bollingerTitle = plainLabel(title, std::nullopt, Qt::white);
-    m_bandFill = new QCheckBox(QStringLiteral("通道填色"));
+    m_bandFill = terminalCheckBox(QStringLiteral("通道填色"));
     connect(m_bandFill, &QCheckBox::toggled, this, [this](bool on) {
         m_draft.draft.bandFill = on;
         refresh();

@@ -19,6 +19,7 @@
 #include "views/theme/ui/RetireWidget.h"
 #include "views/theme/ui/ShrinkingLabel.h"
 #include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/TerminalCheckBox.h"
 #include "views/theme/ui/TerminalDivider.h"
 #include "views/updates/ui/NewVersionButton.h"
 
@@ -57,7 +58,7 @@ MenuBarMarketView::MenuBarMarketView(MarketStore &store, AppUpdates &updates, Me
       m_usSlot(new QVBoxLayout),
       m_failure(plainLabel(QStringLiteral("更新失败，正在重新获取"), TerminalTypography::system(11), Palette::orange())),
       m_panelSlot(new QVBoxLayout),
-      m_rotates(new QCheckBox(QStringLiteral("轮播自选 · 每 5 秒切换"))),
+      m_rotates(terminalCheckBox(QStringLiteral("轮播自选 · 每 5 秒切换"))),
       m_rotation(new MenuBarRotationBlock(store)),
       m_picker(new MenuBarSymbolPicker(store))
 {

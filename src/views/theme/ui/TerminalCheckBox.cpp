@@ -10,10 +10,11 @@ QPalette checkBoxColours(QPalette colours)
     return colours;
 }
 
-QCheckBox *terminalCheckBox(const QString &text, const QFont &font)
+QCheckBox *terminalCheckBox(const QString &text, const std::optional<QFont> &font)
 {
     auto *box = new QCheckBox(text);
-    box->setFont(font);
+    if (font)
+        box->setFont(*font);
     box->setPalette(checkBoxColours(box->palette()));
     return box;
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 
@@ -10,5 +11,6 @@ class QCheckBox;
 // box would vanish, leaving a bare label. `colours` with the box outlined in the muted colour.
 QPalette checkBoxColours(QPalette colours);
 
-// A check box of the kit, its box drawn whether it is checked or not.
-QCheckBox *terminalCheckBox(const QString &text, const QFont &font);
+// A check box of the kit, its box drawn whether it is checked or not; in its parent's font
+// unless `font` is given.
+QCheckBox *terminalCheckBox(const QString &text, const std::optional<QFont> &font = std::nullopt);

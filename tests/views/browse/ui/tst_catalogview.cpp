@@ -1,5 +1,6 @@
 #include "../../../stores/catalog/FakeDirectories.h"
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "CheckBoxShown.h"
 #include "market/theme/Palette.h"
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -176,34 +176,8 @@ private slots:
         QVERIFY(b.open());
         QCheckBox *box = b.view->onlyFavoritesBox();
         box->setChecked(checked);
-        QStyleOptionButton option;
-        option.initFrom(box);
-        const QRect indicator = box->style()
-                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
-                                    .translated(box->mapTo(b.view.get(), QPoint()));
-        const QImage image = b.view->grab().toImage();
-        const QColor background = image.pixelColor(indicator.left() - 3, indicator.center().y());
-        const auto stands = [&](int x, int y) {
-            const QColor colour = image.pixelColor(x, y);
-            return std::abs(colour.red() - background.red()) + std::abs(colour.green() - background.green())
-                + std::abs(colour.blue() - background.blue())
-                > 60;
-        };
-        int edge = 0;
-        int shown = 0;
-        for (int x = indicator.left(); x <= indicator.right(); ++x) {
-            for (const int y : {indicator.top(), indicator.bottom()}) {
-                ++edge;
-                shown += stands(x, y);
-            }
-        }
-        for (int y = indicator.top() + 1; y < indicator.bottom(); ++y) {
-            for (const int x : {indicator.left(), indicator.right()}) {
-                ++edge;
-                shown += stands(x, y);
-            }
-        }
-        QVERIFY2(shown * 2 > edge, qPrintable(QStringLiteral("%1 of %2 edge pixels show").arg(shown).arg(edge)));
+        const CheckBoxEdge edge = checkBoxEdge(*box);
+        QVERIFY2(edge.visible(), qPrintable(edge.text()));
     }
 
     void onlyFavoritesFollowsTheStars()

@@ -1,4 +1,5 @@
 #include "../../../stores/market/MarketStoreFixture.h"
+#include "CheckBoxShown.h"
 #include "Pixels.h"
 #include "market/theme/Palette.h"
 #include "views/charts/ui/MASettingsView.h"
@@ -46,6 +47,34 @@ private slots:
         QVERIFY(sheet.bandFill()->isEnabled());
         QCOMPARE(sheet.indicatorMenu()->accessibleDescription(), QStringLiteral("BOLL"));
         QVERIFY(s.writes.isEmpty());
+    }
+
+    void everySwitchShowsItsBox_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const char *which : {"MA line on", "MA line off", "BOLL", "band fill"})
+            QTest::newRow(which) << QString::fromLatin1(which);
+    }
+
+    // On the dark sheet the style's own outline vanishes: a line that is on would read as a bare
+    // tick, one that is off as nothing at all.
+    void everySwitchShowsItsBox()
+    {
+        QFETCH(QString, which);
+        MarketStoreFixture s;
+        MASettingsView sheet(s.store);
+        sheet.choose(MainIndicator::custom);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCheckBox *box = which == QLatin1String("MA line on")  ? sheet.maSwitches()[0]
+            : which == QLatin1String("MA line off")            ? sheet.maSwitches()[3]
+            : which == QLatin1String("BOLL")                   ? sheet.bollingerSwitch()
+                                                               : sheet.bandFill();
+        sheet.bollingerSwitch()->setChecked(true);
+        QVERIFY(box->isVisible() && box->isEnabled());
+        QCOMPARE(box->isChecked(), which != QLatin1String("MA line off"));
+        const CheckBoxEdge edge = checkBoxEdge(*box);
+        QVERIFY2(edge.visible(), qPrintable(edge.text()));
     }
 
     void invalidFieldBlocksApplyAndReturn()

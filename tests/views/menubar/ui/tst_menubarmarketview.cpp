@@ -1,3 +1,4 @@
+#include "CheckBoxShown.h"
 #include "MenuBarFixture.h"
 #include "QuoteBuilders.h"
 #include "HoverToolTip.h"
@@ -268,6 +269,26 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(v.f.store.menuBarExcluded(), QSet<QString>{"sz000001"});
         QVERIFY(!ticked(list, favourites.indexOf("sz000001")));
+    }
+
+    void theRotationSwitchShowsItsBox_data()
+    {
+        QTest::addColumn<bool>("rotates");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void theRotationSwitchShowsItsBox()
+    {
+        QFETCH(bool, rotates);
+        View v;
+        v.f.store.setMenuBarRotates(rotates);
+        MenuBarMarketView &view = v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCheckBox *box = view.rotationToggle();
+        QCOMPARE(box->isChecked(), rotates);
+        const CheckBoxEdge edge = checkBoxEdge(*box);
+        QVERIFY2(edge.visible(), qPrintable(edge.text()));
     }
 
     void thePickerFixesTheTickerAndEndsTheRotation()
