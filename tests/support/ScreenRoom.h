@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QRect>
+#include <QSize>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
@@ -17,4 +18,10 @@ inline QRect primaryRoom()
 inline QString frameAgainst(const QWidget &window, const QRect &room)
 {
     return QStringLiteral("%1 in %2").arg(QDebug::toString(window.frameGeometry()), QDebug::toString(room));
+}
+
+// A size as the failure message shows it.
+inline QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
 }

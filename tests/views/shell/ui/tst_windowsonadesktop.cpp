@@ -52,11 +52,6 @@ bool inReach(QWidget &control)
     return workArea().contains(centre) && (under == &control || control.isAncestorOf(under));
 }
 
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
-}
-
 } // namespace
 
 class TestWindowsOnADesktop : public QObject

@@ -77,11 +77,6 @@ QString cutControl(const QWidget &window)
     return {};
 }
 
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
-}
-
 } // namespace
 
 class TestWindowsOnSmallScreens : public QObject
