@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QRect>
@@ -24,4 +25,13 @@ inline QString frameAgainst(const QWidget &window, const QRect &room)
 inline QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+}
+
+// Whether a click at the centre of `control` lands on it: on the screen's free area, in no other
+// window.
+inline bool inReach(QWidget &control)
+{
+    const QPoint centre = control.mapToGlobal(control.rect().center());
+    const QWidget *under = QApplication::widgetAt(centre);
+    return primaryRoom().contains(centre) && (under == &control || control.isAncestorOf(under));
 }

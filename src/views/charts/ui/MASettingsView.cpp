@@ -16,6 +16,7 @@
 #include "views/theme/ui/TerminalInput.h"
 #include "views/theme/ui/TerminalSegments.h"
 #include "views/theme/ui/TerminalSelectionMenu.h"
+#include "views/theme/ui/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -80,6 +81,8 @@ MASettingsView::MASettingsView(MarketStore &store, QWidget *parent)
     setWindowModality(Qt::WindowModal);
     setPalette(terminalPalette());
     setUpDarkSheet(*this);
+    // Sized before the window manager reported its frame: fitted again with the frame it draws.
+    connect(&FrameAndRoom::of(*this), &FrameAndRoom::changed, this, &MASettingsView::fitScreen);
 
     setFixedWidth(sheetWidth);
     QVBoxLayout *stack = sheetColumn(*this);

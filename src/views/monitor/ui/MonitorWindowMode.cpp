@@ -6,7 +6,7 @@
 #include "views/monitor/MonitorWindowState.h"
 #include "views/monitor/PointText.h"
 #include "views/monitor/ui/FramelessResizeEdges.h"
-#include "views/theme/ui/PopupOnScreen.h"
+#include "views/theme/ui/WindowFrame.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
 #include "views/theme/ui/WindowRecreation.h"
 #include "views/window/ui/WindowOnScreen.h"

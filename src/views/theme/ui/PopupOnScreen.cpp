@@ -1,37 +1,11 @@
 #include "views/theme/ui/PopupOnScreen.h"
 
 #include "views/theme/PopupPlacement.h"
+#include "views/theme/ui/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
-
-namespace {
-
-bool titled(const QWidget &window)
-{
-    const Qt::WindowType type = window.windowType();
-    return !window.windowFlags().testFlag(Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
-        && type != Qt::SplashScreen;
-}
-
-} // namespace
-
-QMargins windowFrame(QWidget &window)
-{
-    // The same window manager frames every titled window alike.
-    static QMargins lastTitled;
-    window.winId();
-    const QWindow *handle = window.windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    if (!titled(window))
-        return frame;
-    if (!frame.isNull())
-        lastTitled = frame;
-    // Shown without a frame: there is no window manager to draw one.
-    return frame.isNull() && !(handle && handle->isExposed()) ? lastTitled : frame;
-}
 
 QRect screenRoom(const QPoint &point)
 {
@@ -62,8 +36,11 @@ QSize contentRoom(QWidget &popup, const QRect &room)
 
 void keepOnScreen(QWidget &window, const QRect &room)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect kept = keptInside(frame, room);
-    if (kept != frame)
-        window.move(kept.topLeft());
+    const QMargins frame = windowFrame(window);
+    const QRect framed = window.geometry().marginsAdded(frame);
+    const QRect kept = keptInside(framed, room);
+    // Placed by its own area: the window manager puts that where asked and draws the frame
+    // around it, whether or not the frame is known here yet.
+    if (kept != framed)
+        window.setGeometry(kept.marginsRemoved(frame));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -8,11 +7,6 @@
 class QWidget;
 
 // Top-level popups kept on the screen, their window frame included.
-
-// The frame the window system draws around the top-level `window`, where it draws one. A desktop's
-// window manager frames a window only once it is mapped; until then a titled window counts with
-// the frame of the last titled window seen framed, or none before the first.
-QMargins windowFrame(QWidget &window);
 
 // The available area of the screen at `point` (without the desktop's panels); empty when no
 // screen holds the point.
@@ -30,5 +24,5 @@ void placeAside(QWidget &popup, const QRect &anchor);
 // room.
 QSize contentRoom(QWidget &popup, const QRect &room);
 
-// Moves the top-level `window` as little as it can for its frame to lie in `room`.
+// Moves the top-level `window` as little as it can for its frame (`windowFrame`) to lie in `room`.
 void keepOnScreen(QWidget &window, const QRect &room);

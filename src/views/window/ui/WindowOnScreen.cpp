@@ -1,14 +1,13 @@
 #include "views/window/ui/WindowOnScreen.h"
 
 #include "views/theme/ui/PopupOnScreen.h"
+#include "views/theme/ui/WindowFrame.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -32,14 +31,8 @@ void cutContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, 
         layout->activate();
 }
 
-bool frameKnown(QWidget &window)
-{
-    const QWindow *handle = window.windowHandle();
-    return handle && (handle->isExposed() || !handle->frameMargins().isNull());
-}
-
-// Brings a window inside its room each time it is mapped, once its frame is known: the window
-// manager draws the frame just before the window's first exposure.
+// Brings a window inside its room each time its frame is reported (at each showing, once framed,
+// and when the frame changes) and, once framed, when a panel changes the room.
 class FramedFit : public QObject
 {
     Q_OBJECT
@@ -59,34 +52,10 @@ public:
         m_around = around;
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_window && event->type() == QEvent::Show) {
-            // Made anew (other window flags): a new window for the window manager to frame.
-            watchHandle();
-        } else if (watched == m_handle && event->type() == QEvent::Expose && m_waiting && m_handle->isExposed()) {
-            m_waiting = false;
-            // After the window has taken the geometry the window manager gave it.
-            QMetaObject::invokeMethod(this, &FramedFit::fit, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
 private:
     explicit FramedFit(QWidget &window) : QObject(&window), m_window(window)
     {
-        window.installEventFilter(this);
-        if (window.isVisible())
-            watchHandle();
-    }
-
-    void watchHandle()
-    {
-        m_handle = m_window.windowHandle();
-        m_waiting = m_handle && !m_handle->isExposed();
-        if (m_handle)
-            m_handle->installEventFilter(this);
+        connect(&FrameAndRoom::of(window), &FrameAndRoom::changed, this, &FramedFit::fit);
     }
 
     void fit()
@@ -97,15 +66,13 @@ private:
         if (!screen || m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
         const QRect available = screen->availableGeometry();
-        if (available.contains(m_window.frameGeometry()))
+        if (available.contains(m_window.geometry().marginsAdded(windowFrame(m_window))))
             return;
         m_window.resize(m_window.size().boundedTo(WindowOnScreen::room(m_window).size()));
         keepOnScreen(m_window, available);
     }
 
     QWidget &m_window;
-    QPointer<QWindow> m_handle;
-    bool m_waiting = false;
     QPointer<QWidget> m_content;
     QSize m_minimum;
     QSize m_around;
@@ -136,7 +103,7 @@ void WindowOnScreen::resizeWithin(QWidget &window, const QSize &size)
     FramedFit::of(window);
     window.resize(size.boundedTo(room(window).size()));
     // Not framed yet: the window manager places it, and the fit follows once it has.
-    if (!frameKnown(window))
+    if (!frameReported(window))
         return;
     if (const QScreen *screen = screenOf(window))
         keepOnScreen(window, screen->availableGeometry());

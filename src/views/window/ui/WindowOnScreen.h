@@ -9,9 +9,10 @@ class QWidget;
 // Windows within the available area of their screen (without the desktop's panels), the frame
 // the window system draws included: none opens larger than that area, outside it, or with a
 // least size that does not fit in it. A desktop's window manager frames a window only once it is
-// mapped: until then the sizes count with the frame other windows have, and a window that then
-// turns out not to fit is made smaller and moved inside; one that fits stays where the window
-// manager put it.
+// mapped, and reports the frame later still: until then the sizes count with the frame other
+// windows have (`windowFrame`), and a window that turns out not to fit once its frame is reported,
+// or once a panel changed the area, is made smaller and moved inside; one that fits stays where
+// the window manager put it.
 namespace WindowOnScreen {
 
 // Where the top-level `window`'s geometry can lie: its screen's available area less `frame`,

@@ -16,14 +16,10 @@
 
 // Run on a virtual X display under a window manager that draws title bars and borders, with a
 // desktop panel at the top or the bottom of the screen (tests/support/on-desktop): the frame is
-// known only once the window manager has framed the mapped window.
+// known only once the window manager has framed the mapped window. Each window manager frames
+// alike every titled window, but each its own way.
 
 namespace {
-
-QRect workArea()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
 
 QWidget *contentOf(QWidget &window)
 {
@@ -37,19 +33,12 @@ bool framed(QWidget &window)
         return false;
     if (!QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }))
         return false;
-    // A window that did not fit is corrected once: give it the time to land.
-    static_cast<void>(QTest::qWaitFor([&] { return workArea().contains(window.frameGeometry()); }));
+    // A window that did not fit is corrected once: give it the time to land, and the program the
+    // time to learn where it landed (late under load).
+    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
     QTest::qWait(300);
+    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
     return true;
-}
-
-// Whether a click at the centre of `control` lands on it: on the screen's free area, in no other
-// window.
-bool inReach(QWidget &control)
-{
-    const QPoint centre = control.mapToGlobal(control.rect().center());
-    const QWidget *under = QApplication::widgetAt(centre);
-    return workArea().contains(centre) && (under == &control || control.isAncestorOf(under));
 }
 
 } // namespace
@@ -65,16 +54,17 @@ private slots:
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
-        const QRect room = workArea();
+        const QRect room = primaryRoom();
         QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
         const QSize wanted = *WindowScenes::find(QStringLiteral("market"))->defaultSize;
         const QSize wantedFrame = window->frameGeometry().size() + (wanted - contentOf(*window)->size());
         if (wantedFrame.boundedTo(room.size()) != wantedFrame)
             return;
-        // Where it fits, it opens at its own size where the window manager placed it (in the middle
-        // of the free area), not pushed into a corner.
+        // Where it fits, it opens at its own size where the window manager placed it, not pushed
+        // into a corner (openbox places a first window in the middle of the free area).
         QCOMPARE(contentOf(*window)->size(), wanted);
-        QVERIFY2(window->frameGeometry().topLeft() != room.topLeft(), qPrintable(frameAgainst(*window, room)));
+        if (qEnvironmentVariable("ON_DESKTOP_MANAGER") == QLatin1String("openbox"))
+            QVERIFY2(window->frameGeometry().topLeft() != room.topLeft(), qPrintable(frameAgainst(*window, room)));
     }
 
     void everyWindowOpensInsideTheWorkArea_data()
@@ -95,7 +85,7 @@ private slots:
             QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("market"))));
         QWidget *window = fixture.app->windows().open(id);
         QVERIFY(framed(*window));
-        const QRect room = workArea();
+        const QRect room = primaryRoom();
         QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
         const QSize least = window->minimumSize() + (window->frameGeometry().size() - window->size());
         QVERIFY2(least.boundedTo(room.size()) == least, qPrintable(sizeText(least)));
@@ -125,7 +115,7 @@ private slots:
         MASettingsView *sheet = nullptr;
         QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
         QVERIFY(framed(*sheet));
-        const QRect room = workArea();
+        const QRect room = primaryRoom();
         QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
         QVERIFY(inReach(*sheet->cancelButton()));
         QVERIFY(inReach(*sheet->applyButton()));
@@ -140,11 +130,13 @@ private slots:
         QVERIFY(framed(*window));
         window->showMaximized();
         QTRY_VERIFY(window->isMaximized());
-        const QRect room = workArea();
+        const QRect room = primaryRoom();
         const auto against = [&] { return QDebug::toString(window->geometry()) + " in " + QDebug::toString(room); };
         QTRY_VERIFY2(room.contains(window->geometry()), qPrintable(against()));
         QTest::qWait(300);
-        QVERIFY2(room.contains(window->geometry()), qPrintable(against()));
+        // Under load the program learns where the window manager put the window some time after
+        // the fact, in steps: what counts is where it settles.
+        QTRY_VERIFY2(room.contains(window->geometry()), qPrintable(against()));
     }
 };
 

@@ -1,0 +1,179 @@
+#include "views/theme/ui/WindowFrame.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+// The event structures only: nothing of the library is called.
+#include <xcb/xcb.h>
+
+
+namespace {
+
+// A title bar and thin borders, as the common window managers draw them: a little more than
+// most, so that a window sized with it before its frame is reported still fits.
+constexpr QMargins plausibleFrame(4, 28, 4, 4);
+
+bool titled(const QWidget &window)
+{
+    const Qt::WindowType type = window.windowType();
+    return !window.windowFlags().testFlag(Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
+        && type != Qt::SplashScreen;
+}
+
+QMargins &lastTitledFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
+} // namespace
+
+// X reports a frame through events Qt turns into nothing a window sees (the frame's extents as a
+// property, the reparenting into the frame): each of them asks the window's reports to look again.
+class FrameNativeEvents : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    static void ensureInstalled()
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || app->findChild<FrameNativeEvents *>(QString(), Qt::FindDirectChildrenOnly))
+            return;
+        app->installNativeEventFilter(new FrameNativeEvents(app));
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (const std::optional<xcb_window_t> window = windowOf(*event))
+            if (QWidget *widget = QWidget::find(*window))
+                if (auto *reports = widget->findChild<FrameAndRoom *>(QString(), Qt::FindDirectChildrenOnly))
+                    reports->recheck();
+        return false;
+    }
+
+private:
+    explicit FrameNativeEvents(QObject *parent) : QObject(parent) {}
+
+    static std::optional<xcb_window_t> windowOf(const xcb_generic_event_t &event)
+    {
+        switch (event.response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY:
+            return reinterpret_cast<const xcb_property_notify_event_t &>(event).window;
+        case XCB_CONFIGURE_NOTIFY:
+            return reinterpret_cast<const xcb_configure_notify_event_t &>(event).window;
+        case XCB_REPARENT_NOTIFY:
+            return reinterpret_cast<const xcb_reparent_notify_event_t &>(event).window;
+        case XCB_MAP_NOTIFY:
+            return reinterpret_cast<const xcb_map_notify_event_t &>(event).window;
+        default:
+            return std::nullopt;
+        }
+    }
+};
+
+QMargins windowFrame(QWidget &window)
+{
+    window.winId();
+    const QWindow *handle = window.windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (!titled(window))
+        return frame;
+    if (!frame.isNull()) {
+        // Maximised, some window managers draw no borders.
+        if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            lastTitledFrame() = frame;
+        return frame;
+    }
+    return lastTitledFrame().isNull() ? plausibleFrame : lastTitledFrame();
+}
+
+bool frameReported(QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    return !titled(window) || (handle && !handle->frameMargins().isNull());
+}
+
+FrameAndRoom &FrameAndRoom::of(QWidget &window)
+{
+    if (auto *reports = window.findChild<FrameAndRoom *>(QString(), Qt::FindDirectChildrenOnly))
+        return *reports;
+    return *new FrameAndRoom(window);
+}
+
+FrameAndRoom::FrameAndRoom(QWidget &window) : QObject(&window), m_window(window)
+{
+    FrameNativeEvents::ensureInstalled();
+    window.installEventFilter(this);
+    if (window.isVisible())
+        watchHandle();
+}
+
+bool FrameAndRoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window) {
+        if (event->type() == QEvent::Show) {
+            // Each showing is framed anew, by a new window when other flags re-created it.
+            m_reported = false;
+            watchHandle();
+        } else if (event->type() == QEvent::Hide) {
+            m_reported = false;
+        }
+    } else if (watched == m_handle) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+            recheck();
+    }
+    return false;
+}
+
+void FrameAndRoom::watchHandle()
+{
+    m_handle = m_window.windowHandle();
+    if (m_handle) {
+        m_handle->installEventFilter(this);
+        connect(m_handle, &QWindow::screenChanged, this, &FrameAndRoom::watchScreen, Qt::UniqueConnection);
+    }
+    watchScreen();
+    recheck();
+}
+
+void FrameAndRoom::watchScreen()
+{
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = m_window.screen();
+    if (m_screen)
+        connect(m_screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (m_reported)
+                emit changed();
+        });
+}
+
+void FrameAndRoom::recheck()
+{
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(this, &FrameAndRoom::check, Qt::QueuedConnection);
+}
+
+void FrameAndRoom::check()
+{
+    m_checkQueued = false;
+    if (!m_handle || !m_handle->isExposed() || !m_window.isVisible())
+        return;
+    if (m_reported || !frameReported(m_window))
+        return;
+    m_reported = true;
+    emit changed();
+}
+
+#include "WindowFrame.moc"
