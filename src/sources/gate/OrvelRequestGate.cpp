@@ -2,14 +2,13 @@
 
 #include "market/quotes/MarketError.h"
 #include "platform/HttpSession.h"
+#include "platform/InternetDateTime.h"
 #include "platform/StrictNumber.h"
 #include "sources/gate/OrvelHosts.h"
 #include "sources/gate/OrvelRequestFailure.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QStringList>
-#include <QTimeZone>
 #include <QUrl>
 #include <cmath>
 
@@ -72,18 +71,14 @@ std::optional<double> OrvelRequestGate::retryAfter(const std::optional<QByteArra
 {
     if (!value)
         return std::nullopt;
-    if (const auto seconds = StrictNumber::parse(QByteArrayView(*value)))
-        return std::max(*seconds, 1.0);
-    // An HTTP date, "EEE, dd MMM yyyy HH:mm:ss GMT".
-    QString text = QString::fromLatin1(*value);
-    if (!text.endsWith(QLatin1String(" GMT")))
-        return std::nullopt;
-    text.chop(4);
-    QDateTime date = QLocale::c().toDateTime(text, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
-    if (!date.isValid())
-        return std::nullopt;
-    date.setTimeZone(QTimeZone::utc());
-    return std::max(double(now.msecsTo(date)) / 1000.0, 1.0);
+    std::optional<double> seconds = StrictNumber::parse(QByteArrayView(*value));
+    if (!seconds) {
+        const auto date = InternetDateTime::parseHttpDate(QString::fromLatin1(*value));
+        if (!date)
+            return std::nullopt;
+        seconds = double(now.msecsTo(*date)) / 1000.0;
+    }
+    return std::max(*seconds, 1.0);
 }
 
 QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken token)

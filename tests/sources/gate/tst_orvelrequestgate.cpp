@@ -7,6 +7,35 @@
 
 #include <QTest>
 #include <QTimeZone>
+#include <time.h>
+
+namespace {
+
+// The process's local time zone while it lives; the one before comes back after.
+class LocalZone
+{
+public:
+    explicit LocalZone(const QByteArray &zone) : m_set(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+    ~LocalZone()
+    {
+        if (m_set)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_set;
+    QByteArray m_before;
+};
+
+} // namespace
 
 // The gate on a clock the test moves, against the fake service.
 class TestOrvelRequestGate : public QObject
@@ -464,6 +493,33 @@ private slots:
         if (present)
             QCOMPARE(*value, seconds);
         QVERIFY(!OrvelRequestGate::retryAfter(std::nullopt, now));
+    }
+
+    // An HTTP date is GMT: the machine's zone, and the hour its clocks skip, play no part.
+    void anHttpDateIsReadAsGmtInEveryLocalZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("in the hour Berlin skips")
+            << QByteArray("Europe/Berlin") << QByteArray("Sun, 29 Mar 2026 02:30:00 GMT")
+            << QDateTime(QDate(2026, 3, 29), QTime(2, 28), QTimeZone::utc()) << 120.0;
+        QTest::newRow("in the hour New York skips")
+            << QByteArray("America/New_York") << QByteArray("Sun, 08 Mar 2026 02:30:00 GMT")
+            << QDateTime(QDate(2026, 3, 8), QTime(2, 29), QTimeZone::utc()) << 60.0;
+    }
+
+    void anHttpDateIsReadAsGmtInEveryLocalZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, header);
+        QFETCH(QDateTime, at);
+        QFETCH(double, seconds);
+        const LocalZone local(zone);
+        const auto value = OrvelRequestGate::retryAfter(header, at);
+        QVERIFY2(value, "the date gave no wait");
+        QCOMPARE(*value, seconds);
     }
 
     void aHugeWaitDoesNotBreakTheHealthLine()
