@@ -6,6 +6,7 @@
 #include "platform/StrictNumber.h"
 #include "sources/gate/OrvelHosts.h"
 #include "sources/gate/OrvelRequestFailure.h"
+#include "sources/gate/ServiceWait.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -14,15 +15,12 @@
 
 namespace {
 
-// Waits beyond this are shown as they are but never push a time past what the clock holds.
-constexpr double maximumWait = 1e9;
 // An address whose wait ended this long ago without being asked again starts over.
 constexpr std::chrono::seconds staleAfter{300};
 
 SteadyTime after(SteadyTime now, double seconds)
 {
-    return now + std::chrono::duration_cast<SteadyTime::duration>(
-                     std::chrono::duration<double>(std::min(seconds, maximumWait)));
+    return now + std::chrono::duration_cast<SteadyTime::duration>(std::chrono::duration<double>(seconds));
 }
 
 double secondsBetween(SteadyTime from, SteadyTime to)
@@ -178,7 +176,7 @@ void OrvelRequestGate::recordFailure(const QString &address, const QString &host
     try {
         std::rethrow_exception(error);
     } catch (const OrvelRequestFailure &failure) {
-        hinted = failure.retryAfter;
+        hinted = boundedServiceWait(failure.retryAfter);
         issue = failure.issue;
         message = failure.message;
         requestFailure = true;

@@ -522,11 +522,41 @@ private slots:
         QCOMPARE(*value, seconds);
     }
 
-    void aHugeWaitDoesNotBreakTheHealthLine()
+    // A wait of years, or until a date decades ahead, is honoured for ten minutes: the
+    // service answering again by then is asked again.
+    void aHugeWaitIsHonouredForTenMinutesAtMost_data()
     {
-        service->route("/a", {503, "x", {{"Retry-After", "1e300"}}, 0});
-        QCOMPARE(failure(fetch("/a")).retryAfter, 1e300);
-        QVERIFY(gate->health().summary.endsWith(" 秒后重试"));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<QString>("label");
+        for (const int status : {429, 503}) {
+            const QString label = status == 429 ? "接口限流" : "行情服务异常";
+            const QByteArray name = QByteArray::number(status);
+            QTest::newRow(name + " for 99999999999 s") << status << QByteArray("99999999999") << label;
+            QTest::newRow(name + " for 1e300 s") << status << QByteArray("1e300") << label;
+            QTest::newRow(name + " until 2100") << status << QByteArray("Fri, 31 Dec 2100 23:59:59 GMT") << label;
+        }
+    }
+
+    void aHugeWaitIsHonouredForTenMinutesAtMost()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(QString, label);
+        refuseA(status, retryAfter);
+        QCOMPARE(failure(fetch("/a")).retryAfter, 600.0);
+        QCOMPARE(gate->health().summary, label + " · 600 秒后重试");
+
+        advance(599.5);
+        QCOMPARE(failure(fetch("/b")).message, QString("行情连接恢复中，自动重试"));
+        QCOMPARE(failure(fetch("/a")).retryAfter, 0.5);
+        QCOMPARE(service->requests().size(), 1);
+
+        advance(0.5);
+        service->route("/a", {200, "ok", {}, 0});
+        QCOMPARE(*fetch("/b").value, QByteArray("ok"));
+        QCOMPARE(*fetch("/a").value, QByteArray("ok"));
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
     }
 };
 

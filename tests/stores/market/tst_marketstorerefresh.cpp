@@ -140,6 +140,7 @@ private slots:
         QTest::newRow("plain failures") << QList<double>(7, 0) << QList<double>{2, 4, 8, 16, 32, 60, 60};
         QTest::newRow("a longer service wait") << QList<double>{120} << QList<double>{120};
         QTest::newRow("a shorter service wait") << QList<double>{0, 0, 3} << QList<double>{2, 4, 8};
+        QTest::newRow("a service wait of years") << QList<double>{1e11} << QList<double>{600};
     }
 
     void backoff()
