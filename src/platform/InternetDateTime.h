@@ -10,4 +10,8 @@ namespace InternetDateTime {
 // required. None for any other shape or an impossible date or time.
 std::optional<QDateTime> parseWithFraction(QStringView text);
 
+// An HTTP date, "Sun, 29 Mar 2026 02:30:00 GMT", as UTC. None for any other shape or an
+// impossible date or time.
+std::optional<QDateTime> parseHttpDate(QStringView text);
+
 } // namespace InternetDateTime

@@ -2,28 +2,25 @@
 
 #include "market/quotes/MarketError.h"
 #include "platform/HttpSession.h"
+#include "platform/InternetDateTime.h"
 #include "platform/StrictNumber.h"
 #include "sources/gate/OrvelHosts.h"
 #include "sources/gate/OrvelRequestFailure.h"
+#include "sources/gate/ServiceWait.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QStringList>
-#include <QTimeZone>
 #include <QUrl>
 #include <cmath>
 
 namespace {
 
-// Waits beyond this are shown as they are but never push a time past what the clock holds.
-constexpr double maximumWait = 1e9;
 // An address whose wait ended this long ago without being asked again starts over.
 constexpr std::chrono::seconds staleAfter{300};
 
 SteadyTime after(SteadyTime now, double seconds)
 {
-    return now + std::chrono::duration_cast<SteadyTime::duration>(
-                     std::chrono::duration<double>(std::min(seconds, maximumWait)));
+    return now + std::chrono::duration_cast<SteadyTime::duration>(std::chrono::duration<double>(seconds));
 }
 
 double secondsBetween(SteadyTime from, SteadyTime to)
@@ -72,18 +69,14 @@ std::optional<double> OrvelRequestGate::retryAfter(const std::optional<QByteArra
 {
     if (!value)
         return std::nullopt;
-    if (const auto seconds = StrictNumber::parse(QByteArrayView(*value)))
-        return std::max(*seconds, 1.0);
-    // An HTTP date, "EEE, dd MMM yyyy HH:mm:ss GMT".
-    QString text = QString::fromLatin1(*value);
-    if (!text.endsWith(QLatin1String(" GMT")))
-        return std::nullopt;
-    text.chop(4);
-    QDateTime date = QLocale::c().toDateTime(text, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
-    if (!date.isValid())
-        return std::nullopt;
-    date.setTimeZone(QTimeZone::utc());
-    return std::max(double(now.msecsTo(date)) / 1000.0, 1.0);
+    std::optional<double> seconds = StrictNumber::parse(QByteArrayView(*value));
+    if (!seconds) {
+        const auto date = InternetDateTime::parseHttpDate(QString::fromLatin1(*value));
+        if (!date)
+            return std::nullopt;
+        seconds = double(now.msecsTo(*date)) / 1000.0;
+    }
+    return std::max(*seconds, 1.0);
 }
 
 QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken token)
@@ -183,7 +176,7 @@ void OrvelRequestGate::recordFailure(const QString &address, const QString &host
     try {
         std::rethrow_exception(error);
     } catch (const OrvelRequestFailure &failure) {
-        hinted = failure.retryAfter;
+        hinted = boundedServiceWait(failure.retryAfter);
         issue = failure.issue;
         message = failure.message;
         requestFailure = true;

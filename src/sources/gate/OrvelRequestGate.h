@@ -21,10 +21,11 @@
 class HttpSession;
 
 // Every GET to a quote service passes here: identical addresses in flight share one
-// request, a failing address backs off (2, 4 … 60 s or what the service asks), a long
-// refusal pauses the whole host, and every failure is kept per host and path for the
-// connection-health line until the same host and path succeeds again (for quote lists,
-// until any quote list of the host succeeds) or, not asked again, 300 s after its retry time.
+// request, a failing address backs off (2, 4 … 60 s or what the service asks, up to ten
+// minutes), a long refusal pauses the whole host, and every failure is kept per host and
+// path for the connection-health line until the same host and path succeeds again (for
+// quote lists, until any quote list of the host succeeds) or, not asked again, 300 s after
+// its retry time.
 // Every wait runs on the steady clock, so setting the wall clock moves none of them.
 class OrvelRequestGate : public QObject
 {

@@ -7,6 +7,7 @@
 #include "platform/TaskGroup.h"
 #include "sources/gate/OrvelHosts.h"
 #include "sources/gate/OrvelRequest.h"
+#include "sources/quotes/QuotelessAnswer.h"
 #include "sources/yahoo/YahooIndex.h"
 
 #include <QRegularExpression>
@@ -433,12 +434,30 @@ std::optional<Statement> readStatement(QStringView statement)
     return Statement{QStringView(rest.begin(), equals), afterOpening.first(close)};
 }
 
+// Whether the answer holds a statement for one of the symbols, whatever its value.
+bool namesAny(const QString &answer, const QStringList &symbols)
+{
+    for (QStringView text : QStringView(answer).tokenize(u';')) {
+        const auto statement = readStatement(text);
+        if (statement && symbols.contains(statement->symbol))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<QHash<QString, Quote>> orvelQuotes(QStringList symbols, CancelToken token)
 {
     const QByteArray body = co_await request(OrvelHosts::realtime() + quoteListPath(symbols), token);
-    QHash<QString, Quote> result = parseQuotes(text(body));
-    if (result.isEmpty())
-        throw MarketError(QStringLiteral("未获得有效行情，请检查代码或稍后重试"));
+    const QString answer = text(body);
+    QHash<QString, Quote> result = parseQuotes(answer);
+    if (result.isEmpty()) {
+        const QString message = QStringLiteral("未获得有效行情，请检查代码或稍后重试");
+        // The service answers a code it does not know with an empty statement; an answer
+        // naming none of the codes is no quote list at all.
+        if (namesAny(answer, symbols))
+            throw QuotelessAnswer(message);
+        throw MarketError(message);
+    }
     co_return result;
 }
 

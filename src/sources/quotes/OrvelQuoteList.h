@@ -13,6 +13,7 @@
 namespace Orvel {
 
 // Quotes keyed by symbol; symbols whose lines fail their market's rules are missing.
+// QuotelessAnswer when the service answers without a quote for any symbol of the list.
 QCoro::Task<QHash<QString, Quote>> quotes(QStringList symbols, CancelToken token);
 
 // The answer text as quotes keyed by symbol; never fails, empty when nothing parses.

@@ -337,8 +337,10 @@ public:
     void advanceMenuBar(SteadyTime now);
 
     // ---- Quote refresh and connection --------------------------------------------------
-    // Fetches every watched symbol in slices of 100, one after another. Returns at once
-    // while another refresh runs or before the retry time of a failure. Never throws.
+    // Fetches every watched symbol in slices of 100, one after another. A slice answered
+    // without a quote only fails its symbols; a slice that fails, or no quote at all, fails
+    // the refresh. Returns at once while another refresh runs or before the retry time of a
+    // failure. Never throws.
     QCoro::Task<void> refresh(CancelToken token = {});
     // False while the connection recovers from a failed refresh.
     bool canLoadCharts() const { return !m_recoveringQuotes; }

@@ -2,6 +2,7 @@
 
 #include "market/quotes/MarketError.h"
 #include "platform/FailureText.h"
+#include "sources/quotes/QuotelessAnswer.h"
 #include "stores/market/RequestedWait.h"
 
 #include <algorithm>
@@ -50,8 +51,12 @@ QCoro::Task<void> MarketStore::refresh(CancelToken token)
     std::exception_ptr failure;
     try {
         for (qsizetype start = 0; start < asked.size(); start += sliceSize) {
-            const QuoteTable slice = co_await m_quoteLoader(asked.mid(start, sliceSize), scope.token());
-            answer.insert(slice);
+            try {
+                const QuoteTable slice = co_await m_quoteLoader(asked.mid(start, sliceSize), scope.token());
+                answer.insert(slice);
+            } catch (const QuotelessAnswer &) {
+                // A partial answer, not an outage: its codes are among the failed symbols.
+            }
         }
         scope.token().throwIfCancelled();
         if (answer.isEmpty())

@@ -3,6 +3,6 @@
 #include <chrono>
 #include <exception>
 
-// The wait the service asked for with a failed request, kept within a year so that an absurd
-// answer still gives a time; zero for every other failure.
+// The wait the service asked for with a failed request, within the longest a service's wait
+// is honoured; zero for every other failure.
 std::chrono::milliseconds requestedWait(const std::exception_ptr &error);

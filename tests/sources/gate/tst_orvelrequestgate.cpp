@@ -7,6 +7,35 @@
 
 #include <QTest>
 #include <QTimeZone>
+#include <time.h>
+
+namespace {
+
+// The process's local time zone while it lives; the one before comes back after.
+class LocalZone
+{
+public:
+    explicit LocalZone(const QByteArray &zone) : m_set(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+    ~LocalZone()
+    {
+        if (m_set)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_set;
+    QByteArray m_before;
+};
+
+} // namespace
 
 // The gate on a clock the test moves, against the fake service.
 class TestOrvelRequestGate : public QObject
@@ -466,11 +495,68 @@ private slots:
         QVERIFY(!OrvelRequestGate::retryAfter(std::nullopt, now));
     }
 
-    void aHugeWaitDoesNotBreakTheHealthLine()
+    // An HTTP date is GMT: the machine's zone, and the hour its clocks skip, play no part.
+    void anHttpDateIsReadAsGmtInEveryLocalZone_data()
     {
-        service->route("/a", {503, "x", {{"Retry-After", "1e300"}}, 0});
-        QCOMPARE(failure(fetch("/a")).retryAfter, 1e300);
-        QVERIFY(gate->health().summary.endsWith(" 秒后重试"));
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("in the hour Berlin skips")
+            << QByteArray("Europe/Berlin") << QByteArray("Sun, 29 Mar 2026 02:30:00 GMT")
+            << QDateTime(QDate(2026, 3, 29), QTime(2, 28), QTimeZone::utc()) << 120.0;
+        QTest::newRow("in the hour New York skips")
+            << QByteArray("America/New_York") << QByteArray("Sun, 08 Mar 2026 02:30:00 GMT")
+            << QDateTime(QDate(2026, 3, 8), QTime(2, 29), QTimeZone::utc()) << 60.0;
+    }
+
+    void anHttpDateIsReadAsGmtInEveryLocalZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, header);
+        QFETCH(QDateTime, at);
+        QFETCH(double, seconds);
+        const LocalZone local(zone);
+        const auto value = OrvelRequestGate::retryAfter(header, at);
+        QVERIFY2(value, "the date gave no wait");
+        QCOMPARE(*value, seconds);
+    }
+
+    // A wait of years, or until a date decades ahead, is honoured for ten minutes: the
+    // service answering again by then is asked again.
+    void aHugeWaitIsHonouredForTenMinutesAtMost_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("retryAfter");
+        QTest::addColumn<QString>("label");
+        for (const int status : {429, 503}) {
+            const QString label = status == 429 ? "接口限流" : "行情服务异常";
+            const QByteArray name = QByteArray::number(status);
+            QTest::newRow(name + " for 99999999999 s") << status << QByteArray("99999999999") << label;
+            QTest::newRow(name + " for 1e300 s") << status << QByteArray("1e300") << label;
+            QTest::newRow(name + " until 2100") << status << QByteArray("Fri, 31 Dec 2100 23:59:59 GMT") << label;
+        }
+    }
+
+    void aHugeWaitIsHonouredForTenMinutesAtMost()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(QString, label);
+        refuseA(status, retryAfter);
+        QCOMPARE(failure(fetch("/a")).retryAfter, 600.0);
+        QCOMPARE(gate->health().summary, label + " · 600 秒后重试");
+
+        advance(599.5);
+        QCOMPARE(failure(fetch("/b")).message, QString("行情连接恢复中，自动重试"));
+        QCOMPARE(failure(fetch("/a")).retryAfter, 0.5);
+        QCOMPARE(service->requests().size(), 1);
+
+        advance(0.5);
+        service->route("/a", {200, "ok", {}, 0});
+        QCOMPARE(*fetch("/b").value, QByteArray("ok"));
+        QCOMPARE(*fetch("/a").value, QByteArray("ok"));
+        QCOMPARE(gate->health(), OrvelConnectionHealth());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "sources/gate/OrvelRequest.h"
 #include "sources/gate/OrvelRequestFailure.h"
 #include "sources/quotes/OrvelQuoteList.h"
+#include "sources/quotes/QuotelessAnswer.h"
 
 #include <QTest>
 #include <random>
@@ -290,13 +291,29 @@ private slots:
         QCOMPARE(service->requests()[0].header("User-Agent"), QByteArray("Mozilla/5.0"));
     }
 
+    // Unknown or delisted codes get an empty statement: an answer, only without a quote. An
+    // answer naming none of the codes asked is no quote list at all.
+    void anAnswerWithoutValidLinesFails_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("quoteless");
+        QTest::newRow("codes the service does not know")
+            << QByteArray("var hq_str_sh600000=\"\";\nvar hq_str_sz999999=\"\";\nvar hq_str_sh600000_i=\"\";") << true;
+        QTest::newRow("a line its market's rules refuse") << QByteArray("var hq_str_sh600000=\"FAILED\";") << true;
+        QTest::newRow("a page of the service's own") << QByteArray("<html><body>系统维护</body></html>") << false;
+        QTest::newRow("statements of other codes") << QByteArray("var hq_str_sh600001=\"\";") << false;
+    }
+
     void anAnswerWithoutValidLinesFails()
     {
-        service->setFallback([](const FakeQuoteService::Request &) {
-            return FakeQuoteService::Response{200, "var hq_str_sh600000=\"\";", {}, 0};
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, quoteless);
+        service->setFallback([answer](const FakeQuoteService::Request &) {
+            return FakeQuoteService::Response{200, answer, {}, 0};
         });
-        const auto outcome = awaited(Orvel::quotes({"sh600000"}, {}));
+        const auto outcome = awaited(Orvel::quotes({"sh600000", "sz999999"}, {}));
         QCOMPARE(outcome.errorAs<MarketError>()->message(), QString("未获得有效行情，请检查代码或稍后重试"));
+        QCOMPARE(outcome.errorAs<QuotelessAnswer>() != nullptr, quoteless);
     }
 
     void aCutAnswerLosesNoQuoteSilently()

@@ -5,6 +5,7 @@
 #include "MarketStoreFixture.h"
 #include "market/quotes/MarketError.h"
 #include "sources/gate/OrvelRequestFailure.h"
+#include "sources/quotes/QuotelessAnswer.h"
 
 #include <QtTest>
 
@@ -133,6 +134,53 @@ private slots:
         QCOMPARE(r.f.store.error(), std::optional<QString>("行情连接异常，自动重试：断开"));
     }
 
+    // Unknown or delisted codes sorting last fill a slice of their own, which the service
+    // answers without a quote: those codes failed, not the connection.
+    void aSliceAnsweredWithoutAQuoteFailsOnlyItsCodes_data()
+    {
+        QTest::addColumn<bool>("firstQuoted");
+        QTest::newRow("the last slice") << true;
+        QTest::newRow("every slice") << false;
+    }
+
+    void aSliceAnsweredWithoutAQuoteFailsOnlyItsCodes()
+    {
+        QFETCH(bool, firstQuoted);
+        RefreshFixture r;
+        r.f.watch(numbered(150));
+        r.quotes.holding = true;
+        const auto quoteless = std::make_exception_ptr(QuotelessAnswer("未获得有效行情，请检查代码或稍后重试"));
+        auto running = capture(r.f.store.refresh());
+        if (firstQuoted)
+            r.quotes.calls[0].reply->resume(r.quotes.answer(r.quotes.calls[0].symbols));
+        else
+            r.quotes.calls[0].reply->fail(quoteless);
+        QTRY_COMPARE(r.quotes.calls.size(), 2);
+        r.quotes.calls[1].reply->fail(quoteless);
+        awaited<void>(running);
+
+        const QStringList first = r.quotes.calls[0].symbols;
+        const QStringList last = r.quotes.calls[1].symbols;
+        if (firstQuoted) {
+            QCOMPARE(QSet<QString>(r.f.store.quotes().keyBegin(), r.f.store.quotes().keyEnd()),
+                     QSet<QString>(first.cbegin(), first.cend()));
+            QCOMPARE(r.f.store.failedSymbols(), QSet<QString>(last.cbegin(), last.cend()));
+            QCOMPARE(r.f.store.error(), std::optional<QString>("部分品种未返回报价；等待重新获取"));
+            QCOMPARE(r.f.store.refreshInterval(), 1.0);
+            QVERIFY(r.f.store.lastFetch());
+            QVERIFY(r.f.store.canLoadCharts());
+        } else {
+            QCOMPARE(r.f.store.quotes(), MarketStore::QuoteTable());
+            QCOMPARE(r.f.store.failedSymbols().size(), first.size() + last.size());
+            QCOMPARE(r.f.store.error(), std::optional<QString>("行情连接异常，自动重试：Orvel行情暂不可用"));
+            QCOMPARE(r.f.store.refreshInterval(), 2.0);
+        }
+        // No backoff after a partial answer: the next pass asks at once.
+        r.quotes.holding = false;
+        r.refresh();
+        QCOMPARE(r.quotes.calls.size(), firstQuoted ? 4 : 2);
+    }
+
     void backoff_data()
     {
         QTest::addColumn<QList<double>>("serviceWaits");
@@ -140,6 +188,7 @@ private slots:
         QTest::newRow("plain failures") << QList<double>(7, 0) << QList<double>{2, 4, 8, 16, 32, 60, 60};
         QTest::newRow("a longer service wait") << QList<double>{120} << QList<double>{120};
         QTest::newRow("a shorter service wait") << QList<double>{0, 0, 3} << QList<double>{2, 4, 8};
+        QTest::newRow("a service wait of years") << QList<double>{1e11} << QList<double>{600};
     }
 
     void backoff()

@@ -419,7 +419,7 @@ private slots:
         QTest::newRow("30 s") << 30.0 << 30.0;
         QTest::newRow("shorter than the backoff") << 0.5 << 2.0;
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2.0;
-        QTest::newRow("absurdly long") << 1e300 << 86'400.0 * 365;
+        QTest::newRow("absurdly long") << 1e300 << 600.0;
     }
 
     void theServiceMayAskForALongerWait()

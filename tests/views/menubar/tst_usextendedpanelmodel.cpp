@@ -200,7 +200,7 @@ private slots:
     }
 
     // Each wait counts from the start of the failed round; a service's own wait wins when longer,
-    // an absurd one is capped at a year.
+    // an absurd one is capped at ten minutes.
     void failuresBackOff_data()
     {
         // The wait the service asks for; 0: a plain failure.
@@ -214,7 +214,7 @@ private slots:
         QTest::newRow("rate limited") << 30.0 << 0.5 << "Yahoo 分时限流（429），自动重试"
                                       << QList<qint64>{29500, 29500, 29500, 29500, 31500, 59500};
         QTest::newRow("absurd wait asked") << 1e300 << 0.5 << "Yahoo 分时限流（429），自动重试"
-                                           << QList<qint64>{qint64(86'400'000) * 365 - 500};
+                                           << QList<qint64>{600'000 - 500};
         QTest::newRow("slower than the wait") << 0.0 << 3.0 << "Yahoo 暂未返回 2025-03-14盘前分时，自动重试"
                                               << QList<qint64>{100, 1000, 5000};
     }

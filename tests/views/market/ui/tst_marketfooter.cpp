@@ -1,6 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "Awaited.h"
 #include "Pixels.h"
+#include "QuoteServiceFixture.h"
 #include "TestSigningKey.h"
 #include "WithoutWriteAccess.h"
 #include "market/quotes/MarketError.h"
@@ -16,8 +17,19 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
+
+// An A-share quote line as the quote list sends it.
+QByteArray aShareLine(const QString &symbol)
+{
+    QStringList fields{symbol, "10.00", "9.90", "10.10", "10.20", "9.80"};
+    while (fields.size() < 30)
+        fields << "0";
+    fields << "2026-03-02" << "14:30:05" << "00";
+    return QStringLiteral("var hq_str_%1=\"%2\";\n").arg(symbol, fields.join(u',')).toUtf8();
+}
 
 // A shared catalog whose service never answers.
 QCoro::Task<QByteArray> unreachable(QUrl, CancelToken)
@@ -146,6 +158,74 @@ private slots:
         // The catalog's retry wait ends on the event loop once the store is gone.
         for (int round = 0; round < 20; ++round)
             QCoreApplication::processEvents();
+    }
+
+    // Codes the service does not know (delisted ones kept in the favourites) sort last and
+    // fill the last slice of a refresh on their own.
+    void aLastSliceOfUnknownCodesIsAPartialAnswer_data()
+    {
+        QTest::addColumn<bool>("othersKnown");
+        QTest::addColumn<int>("lastStatus");
+        QTest::addColumn<QByteArray>("lastBody"); // empty: the service's answer to unknown codes
+        QTest::addColumn<QString>("message");
+        const QString broken = QStringLiteral("Orvel财经 · 行情连接异常，自动重试：");
+        QTest::newRow("answered without a quote")
+            << true << 200 << QByteArray() << QStringLiteral("Orvel财经 · 部分品种未返回报价；等待重新获取");
+        QTest::newRow("answered by a page of the service's own")
+            << true << 200 << QByteArray("<html><body>系统维护</body></html>")
+            << broken + QStringLiteral("未获得有效行情，请检查代码或稍后重试");
+        QTest::newRow("refused") << true << 500 << QByteArray("x")
+                                 << broken + QStringLiteral("Orvel行情服务暂不可用（500），自动重试");
+        QTest::newRow("no code known at all")
+            << false << 200 << QByteArray() << broken + QStringLiteral("Orvel行情暂不可用");
+    }
+
+    void aLastSliceOfUnknownCodesIsAPartialAnswer()
+    {
+        QFETCH(bool, othersKnown);
+        QFETCH(int, lastStatus);
+        QFETCH(QByteArray, lastBody);
+        QFETCH(QString, message);
+        QSet<QString> unknown;
+        for (int code = 999900; code <= 999999; ++code)
+            unknown.insert(QStringLiteral("sz%1").arg(code));
+        QuoteServiceFixture service({"realtimeHost"});
+        service.setFallback([&](const FakeQuoteService::Request &request) {
+            QByteArray body;
+            bool onlyUnknown = true;
+            for (const QString &symbol : QUrl::fromPercentEncoding(request.path.toUtf8()).mid(6).split(u',')) {
+                if (symbol.endsWith(QLatin1String("_i")))
+                    continue;
+                const bool known = othersKnown && !unknown.contains(symbol);
+                onlyUnknown = onlyUnknown && !known;
+                body += known ? aShareLine(symbol) : "var hq_str_" + symbol.toUtf8() + "=\"\";\n";
+            }
+            if (onlyUnknown && !lastBody.isEmpty())
+                return FakeQuoteService::Response{lastStatus, lastBody, {}, 0};
+            return FakeQuoteService::Response{200, body, {}, 0};
+        });
+        Shown s;
+        s.f.store.setMenuBarVisible(false);
+        s.f.store.setBenchmarkSymbols({"sh000001"});
+        s.f.watch(QStringList{"sh600519", "sz300750", "sh601318"} + QStringList(unknown.cbegin(), unknown.cend()));
+        const QStringList asked = s.f.watchedSymbols();
+        QCOMPARE(asked.size(), 105);
+        const QSet<QString> known = QSet<QString>(asked.cbegin(), asked.cend()) - unknown;
+
+        QVERIFY(awaited(s.f.store.refresh()).value);
+        QCOMPARE(service.requests().size(), 2);
+        QCOMPARE(s.statusLine()->accessibleName(), message);
+        const bool partial = othersKnown && lastBody.isEmpty();
+        const MarketStore::QuoteTable &quotes = s.f.store.quotes();
+        QCOMPARE(QSet<QString>(quotes.keyBegin(), quotes.keyEnd()), partial ? known : QSet<QString>());
+        QCOMPARE(s.f.store.failedSymbols(), partial ? unknown : QSet<QString>(asked.cbegin(), asked.cend()));
+        QCOMPARE(s.f.store.refreshInterval(), partial ? 1.0 : 2.0);
+
+        // No backoff after a partial answer: the next pass asks at once.
+        if (partial) {
+            QVERIFY(awaited(s.f.store.refresh()).value);
+            QCOMPARE(service.requests().size(), 4);
+        }
     }
 
 private:
