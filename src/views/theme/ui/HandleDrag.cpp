@@ -14,17 +14,18 @@ HandleDrag::HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended, s
 
 bool HandleDrag::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_handle)
-        return false;
     const auto type = event->type();
-    if (type == QEvent::Hide) {
-        drop();
+    if (watched == m_area) {
+        if (type == QEvent::Move)
+            m_moved(m_area->mapFromGlobal(m_pointer).y());
         return false;
     }
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    if (watched != m_handle
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF location = m_handle->mapTo(m_area, mouse->position());
+    m_pointer = mouse->globalPosition();
     if (type == QEvent::MouseButtonPress) {
         // Another button while the left one is held ends the drag.
         drop();
@@ -55,6 +56,7 @@ void HandleDrag::start()
 {
     m_dragging = true;
     m_hold.start();
+    m_area->installEventFilter(this);
 }
 
 void HandleDrag::end()
@@ -62,6 +64,7 @@ void HandleDrag::end()
     m_pressAt.reset();
     m_dragging = false;
     m_hold.stop();
+    m_area->removeEventFilter(this);
 }
 
 void HandleDrag::drop()
