@@ -75,6 +75,7 @@ void MainContractsList::showList()
     QHash<QString, const CatalogEntry *> held;
     for (const CatalogEntry &entry : m_state.directory().entries())
         held.insert(entry.instrument.symbol, &entry);
+    bool retired = false;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         const CatalogEntry *entry = held.value(it.key());
         if (entry && *entry == it.value()->entry()) {
@@ -85,7 +86,12 @@ void MainContractsList::showList()
         it.value()->hide();
         it.value()->deleteLater();
         it = m_rows.erase(it);
+        retired = true;
     }
+    // The row dragged may be one of them: its drop bar goes with it, and a drag that goes on
+    // shows it again at its next move.
+    if (retired)
+        m_state.dragDropped();
     m_empty->setVisible(m_listed.isEmpty());
     m_content->resize(viewport()->width(),
                       m_listed.isEmpty() ? m_empty->height() + 40 : int(m_listed.size()) * rowHeight);

@@ -16,8 +16,8 @@ class QLabel;
 // The scrolling main-contract list: row i of the listed entries lies at 32 × i of the content,
 // or "没有匹配的主力合约" when nothing is listed. Only the rows in view are shown; a row is made
 // when its entry first comes into view and kept, hidden, while the directory holds it, so a
-// keystroke or a scroll only places and shows a screenful. It scrolls the selected row to the
-// middle.
+// keystroke or a scroll only places and shows a screenful; a row's drag goes on while the row
+// scrolls out of view. It scrolls the selected row to the middle.
 class MainContractsList : public QScrollArea
 {
     Q_OBJECT

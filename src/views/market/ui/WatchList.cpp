@@ -25,7 +25,8 @@ WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)
       m_rows(new InstrumentRowsModel(this)),
       m_delegate(new WatchListDelegate(state, this)),
       m_empty(new WatchListEmptyState(state, m_openWindow, viewport())),
-      m_autoScroll(new EdgeAutoScroll(*this, [this] { dragTo(m_pointer); }))
+      m_autoScroll(new EdgeAutoScroll(*this, [this] { dragTo(m_pointer); })),
+      m_hold(*this, [this] { cancelPress(); })
 {
     ListRowDelegate::showIn(*this, m_rows, m_delegate);
     // As the row buttons were: the Page Up / Page Down shortcuts stay the window's.
@@ -187,8 +188,7 @@ void WatchList::mouseMoveEvent(QMouseEvent *event)
         m_press->dragging = std::hypot(travel.x(), travel.y()) >= HandleDrag::threshold;
         if (!m_press->dragging)
             return;
-        // The list takes no focus: so Escape reaches it.
-        grabKeyboard();
+        m_hold.start();
     }
     dragTo(m_pointer);
     m_autoScroll->follow(m_pointer);
@@ -224,7 +224,7 @@ void WatchList::mouseReleaseEvent(QMouseEvent *event)
 std::optional<WatchList::Press> WatchList::endPress()
 {
     m_autoScroll->stop();
-    releaseKeyboard();
+    m_hold.stop();
     return std::exchange(m_press, std::nullopt);
 }
 
@@ -237,12 +237,9 @@ void WatchList::cancelPress()
 
 void WatchList::keyPressEvent(QKeyEvent *event)
 {
-    // Only a drag's hold on the keyboard brings keys here; Escape drops the drag, the others
-    // are not the list's.
-    if (event->key() == Qt::Key_Escape)
-        cancelPress();
-    else
-        event->ignore();
+    // Only a drag's hold on the keyboard brings keys here, and the hold takes Escape: none is
+    // the list's.
+    event->ignore();
 }
 
 void WatchList::hideEvent(QHideEvent *event)

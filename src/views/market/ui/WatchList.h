@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/market/ui/WatchListRowLayout.h"
+#include "views/theme/ui/DragHold.h"
 
 #include <QListView>
 #include <functional>
@@ -16,10 +17,11 @@ class InstrumentRowsModel;
 // a quote repaints what is shown, and the frames of the rows in view go to the state once per
 // layout pass or scroll, in list-content coordinates, so only those rows are drop targets; a
 // drag held near an edge scrolls the list. A drag ends on the left button's release, which
-// moves the row, or with no move on another button, the row menu, Escape, the list hidden or
-// the window deactivated; its drop bar and scrolling end with it. A click on the body selects
-// the row, on the star removes the favourite; the context menu offers groups, the menu bar and
-// moves. The selection is scrolled into view whenever it changes.
+// moves the row, or with no move on Escape, the row menu, the list hidden or whatever takes
+// the left button away (`DragHold`); its drop bar, scrolling and hold on the keyboard end with
+// it. A click on the body selects the row, on the star removes the favourite; the context menu
+// offers groups, the menu bar and moves. The selection is scrolled into view whenever it
+// changes.
 class WatchList : public QListView
 {
     Q_OBJECT
@@ -81,6 +83,7 @@ private:
     WatchListDelegate *m_delegate;
     WatchListEmptyState *m_empty;
     EdgeAutoScroll *m_autoScroll;
+    DragHold m_hold;
     std::optional<Press> m_press;
     QPoint m_pointer;
 };

@@ -15,6 +15,7 @@
 #include "views/shell/ui/AppCommands.h"
 #include "views/shell/ui/MarketMenuBarScene.h"
 #include "views/shell/ui/WindowRegistry.h"
+#include "views/theme/ui/PlainToolTipDescriptions.h"
 #include "views/theme/ui/TerminalWindowAppearance.h"
 #include "views/updates/AppUpdates.h"
 #include "views/updates/ui/ShareNoticeBox.h"
@@ -28,6 +29,8 @@ OrvelMarketApp::OrvelMarketApp(SettingsStore &preferences, AppStoreFactories fac
     : QObject(parent), m_preferences(preferences), m_factories(std::move(factories)),
       m_lifetime(std::make_unique<CancelSource>()), m_windows(std::make_unique<WindowRegistry>())
 {
+    // Before any widget is made: every tooltip is set after it.
+    new PlainToolTipDescriptions(this);
     applyIcon();
     // Every store reads its settings when it is made: the seeding comes first.
     m_factories.seedPreferences();

@@ -17,7 +17,8 @@ class WindowRegistry;
 
 // The application: it makes the long-lived stores in a fixed order, declares every window
 // with the stores it gets, and holds the menu commands. It loads nothing itself but the
-// catalog, once the main window is first shown.
+// catalog, once the main window is first shown. Screen readers read every control's tooltip
+// in plain words.
 class OrvelMarketApp : public QObject
 {
     Q_OBJECT

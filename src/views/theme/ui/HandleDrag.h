@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/theme/ui/DragHold.h"
+
 #include <QObject>
 #include <QPointF>
 #include <functional>
@@ -9,9 +11,11 @@ class QWidget;
 
 // Reordering by a row's drag handle: a left press on `handle` that travels `threshold` becomes a
 // drag; `moved` follows it and `ended` gets the release, both with y in `area`'s coordinates.
-// A press released before the threshold is no drag. A drag ended otherwise — another button,
-// Escape, the row's menu, the handle hidden, its window deactivated — moves nothing and calls
-// `dropped`.
+// `moved` also follows `area` moving under a still pointer, as a list scrolls. A press released
+// before the threshold is no drag. A drag ended otherwise — Escape, or whatever takes the left
+// button away (`DragHold`): the row's menu, another button, its window hidden or deactivated —
+// moves nothing and calls `dropped`. The handle may hide while it drags: a list hides the rows
+// it scrolls away, and the drag goes on.
 class HandleDrag : public QObject
 {
 public:
@@ -26,6 +30,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void start();
+    void end();
     void drop();
 
     QWidget *m_handle;
@@ -33,6 +39,9 @@ private:
     Step m_moved;
     Step m_ended;
     std::function<void()> m_dropped;
+    DragHold m_hold;
     std::optional<QPointF> m_pressAt;
+    // Where the pointer last was, on the screen.
+    QPointF m_pointer;
     bool m_dragging = false;
 };

@@ -1,6 +1,7 @@
 #include "../ContractsFixture.h"
 #include "HandleMouse.h"
 #include "NoCatalog.h"
+#include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "ScreenRoom.h"
 #include "ShownToolTip.h"
@@ -33,8 +34,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
 using namespace Contracts;
 
@@ -111,6 +116,28 @@ QAction *action(const QMenu &menu, const QString &text)
         if (candidate->text() == text)
             return candidate;
     return nullptr;
+}
+
+// `count` products of one exchange, each with a code of its own letters: AA2610, AB2610 …
+QList<CatalogEntry> manyProducts(int count)
+{
+    QList<CatalogEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const QString letters = QString(QChar(u'A' + i / 26)) + QChar(u'A' + i % 26);
+        entries.append(mainContract(QStringLiteral("nf_") + letters + QStringLiteral("2610"),
+                                    QStringLiteral("品种") + letters, QStringLiteral("上期所")));
+    }
+    return entries;
+}
+
+// Wheel notches at `point` of a window, routed as the window system's are: to the widget under
+// the pointer, which passes them up to its scroll area.
+void turnWheel(QWindow &window, const QPoint &point, int notches)
+{
+    QWheelEvent event(point, window.mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::LeftButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&window, &event);
 }
 
 // Picks an exchange from the sidebar's menu as the user does.
@@ -515,6 +542,45 @@ private slots:
         handleMouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
         QCOMPARE(w.ordered(), before);
         delete other;
+    }
+
+    // The list hides the rows it scrolls away: the drag of one goes on, its drop bar follows
+    // the rows scrolling under the pointer, and the release lands the product there.
+    void aDragGoesOnWhileTheWheelScrollsItsRowAway()
+    {
+        Window w(manyProducts(60));
+        w.open();
+        MainContractsList &list = *w.sidebar().list();
+        QWindow &window = *w.frame->windowHandle();
+        const QStringList before = w.ordered();
+        MainContractRow &dragged = *list.rows().at(1);
+        const QString symbol = dragged.entry().instrument.symbol;
+        QWidget *handle = dragged.handle();
+        const QPoint pressed = handle->mapTo(w.frame, handle->rect().center());
+        const QPoint pointer = pressed + QPoint(0, 120);
+        QTest::mousePress(&window, Qt::LeftButton, {}, pressed);
+        QTest::mouseMove(&window, pointer);
+        QVERIFY(w.state().dropTarget());
+
+        turnWheel(window, pointer, -5);
+        QVERIFY(list.verticalScrollBar()->value() > 2 * 32);
+        QVERIFY(!dragged.isVisible());
+        // The bar lies on the row boundary nearest the pointer.
+        const int y = list.widget()->mapFrom(w.frame, pointer).y();
+        const QString target = before.at((y + 16) / 32);
+        QCOMPARE(w.state().dropTarget(), target);
+        const MainContractRow *targetRow = list.row(target);
+        QVERIFY(targetRow);
+        const QPoint barLeft = targetRow->mapTo(w.frame, QPoint(100, 0));
+        QVERIFY(containsColour(snapshot(*w.frame), QRect(barLeft, QSize(100, 2)), Palette::accent(), 2));
+
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, pointer);
+        QStringList moved = before;
+        moved.removeOne(symbol);
+        moved.insert(moved.indexOf(target), symbol);
+        QCOMPARE(w.ordered(), moved);
+        QCOMPARE(w.state().dropTarget(), std::nullopt);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
     }
 
     void theRowMenuMovesAndResets()

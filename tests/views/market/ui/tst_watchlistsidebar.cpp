@@ -3,6 +3,7 @@
 #include "Pixels.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
+#include "views/groups/ui/GroupSearchPanel.h"
 #include "views/groups/ui/GroupSwitcher.h"
 #include "views/groups/ui/GroupTabButton.h"
 #include "views/market/MarketViewState.h"
@@ -21,9 +22,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -75,6 +78,16 @@ void mouse(WatchList &list, QEvent::Type type, const QPoint &point)
     QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
+}
+
+// A left-button event at `point` of a window, routed as the window system's are: to the widget
+// the press went to, or to the open popup. `held` are the buttons down after it.
+void pointer(QWindow &window, QEvent::Type type, const QPoint &point, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, point, window.mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&window, &event);
 }
 
 void click(WatchList &list, const QPoint &point)
@@ -558,6 +571,62 @@ private slots:
         QCOMPARE(s.fixture.store.favoriteOrder() != order, end == u"release");
         if (QWidget *menu = QApplication::activePopupWidget())
             menu->close();
+    }
+
+    void whateverTakesTheButtonEndsTheDragAndGivesTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("group search opened by its key") << "group search";
+        QTest::newRow("released where the list cannot see it") << "unseen release";
+    }
+
+    // A drag holds the keyboard so that Escape reaches the list. A popup that takes the left
+    // button's release, or a release the list never sees, ends the drag: no drop bar is left,
+    // nothing moves, and typing reaches the filter field and other windows again.
+    void whateverTakesTheButtonEndsTheDragAndGivesTheKeysBack()
+    {
+        QFETCH(QString, way);
+        QLineEdit elsewhere;
+        elsewhere.show();
+        elsewhere.setFocus();
+        Sidebar s(manyFavourites(40));
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        WatchList &list = *s.sidebar.list();
+        QWindow &window = *s.sidebar.windowHandle();
+        const QStringList order = s.fixture.store.favoriteOrder();
+        const QPoint handle =
+            list.viewport()->mapTo(&s.sidebar, shownRow(list, s.listed().at(1))->layout.handle.center());
+        const QPoint middle = list.viewport()->mapTo(&s.sidebar, list.viewport()->rect().center());
+        pointer(window, QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        pointer(window, QEvent::MouseMove, middle, Qt::LeftButton);
+        QVERIFY(showsDropBar(s));
+
+        if (way == u"group search") {
+            QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+            const GroupSearchPanel *panel = s.sidebar.findChild<GroupSwitcher *>()->searchPanel();
+            QVERIFY(panel->isVisible());
+            // The popup holds the pointer: the release is its.
+            pointer(window, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+            QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+            QVERIFY(!panel->isVisible());
+        } else {
+            // Let go beyond the window, the pointer comes back over the list without the button.
+            pointer(window, QEvent::MouseMove, middle + QPoint(0, 40), Qt::NoButton);
+        }
+        QVERIFY(!showsDropBar(s));
+        QCOMPARE(s.state.dropTarget(), std::nullopt);
+        QCOMPARE(s.fixture.store.favoriteOrder(), order);
+
+        QLineEdit *filter = s.sidebar.searchField()->input();
+        const QPoint inFilter = filter->mapTo(&s.sidebar, filter->rect().center());
+        pointer(window, QEvent::MouseButtonPress, inFilter, Qt::LeftButton);
+        pointer(window, QEvent::MouseButtonRelease, inFilter, Qt::NoButton);
+        QTest::keyClick(&window, 'R');
+        QTest::keyClick(&window, 'B');
+        QCOMPARE(filter->text(), QStringLiteral("RB"));
+        QTest::keyClick(elsewhere.windowHandle(), 'R');
+        QCOMPARE(elsewhere.text(), QStringLiteral("R"));
     }
 
     // Held at the bottom, a drag scrolls to the end of the list and rests there: scrolled up

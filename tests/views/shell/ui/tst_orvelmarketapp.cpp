@@ -4,12 +4,14 @@
 #include "views/market/ui/MarketFooter.h"
 #include "views/market/ui/MarketEmptyState.h"
 #include "views/market/ui/MarketView.h"
+#include "views/market/ui/WatchListSidebar.h"
 #include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/groups/ui/GroupSwitcher.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalButton.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -246,6 +248,21 @@ private slots:
         QVERIFY(!view->detail()->isVisible());
         QTest::mouseClick(view->emptyState()->browseButton(), Qt::LeftButton);
         QVERIFY(fixture.app->windows().window("catalog"));
+    }
+
+    // A screen reader reads a control's tooltip as its description: the words, not the markup
+    // that keeps them literal on the screen.
+    void controlsAreDescribedByTheirTooltipsWords()
+    {
+        AppFixture fixture;
+        fixture.app->launch();
+        const auto *sidebar = mainView(fixture)->findChild<WatchListSidebar *>();
+        QVERIFY(sidebar);
+        const auto description = [](QWidget *control) {
+            return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(sidebar->previousButton()), QStringLiteral("上一个合约 · Page Up（Fn↑）"));
+        QCOMPARE(description(sidebar->nextButton()), QStringLiteral("下一个合约 · Page Down（Fn↓）"));
     }
 
     void theIndicatorSheetIsOpenWhileTheStateAsksForIt()

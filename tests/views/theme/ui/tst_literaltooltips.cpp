@@ -1,5 +1,7 @@
 #include "views/theme/LiteralText.h"
+#include "views/theme/ui/PlainToolTipDescriptions.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -26,6 +28,12 @@ QString wordsOf(const QLabel &label)
     QTextDocument document;
     document.setHtml(label.text());
     return document.toPlainText();
+}
+
+// What a screen reader reads as the widget's description.
+QString description(QWidget &widget)
+{
+    return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Description);
 }
 
 // The lines the label is tall enough for: its padding is less than a line.
@@ -83,6 +91,46 @@ private slots:
         QCOMPARE(wordsOf(*tip), line);
         QVERIFY(linesOf(*tip) > 1);
         QVERIFY(tip->width() <= over.screen()->geometry().width());
+    }
+
+    void screenReadersReadTheTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a name that looks like markup") << "<b>名</b>";
+        QTest::newRow("a step key") << "上一个合约 · Page Up（Fn↑）";
+        QTest::newRow("markup and spaces") << "移出自选：<b>平安智能</b> & 美国 &amp;  两个空格";
+        QTest::newRow("two lines") << "上：成交量 / 手\n下：持仓量 / 手";
+        QTest::newRow("wider than the screen") << QStringLiteral("螺纹钢连续合约").repeated(40);
+    }
+
+    void screenReadersReadTheTextAsWritten()
+    {
+        QFETCH(QString, text);
+        PlainToolTipDescriptions descriptions;
+        QWidget widget;
+        widget.setToolTip(literalToolTip(text));
+        QCOMPARE(description(widget), text);
+        widget.setToolTip(literalToolTip(QStringLiteral("白糖")));
+        QCOMPARE(description(widget), QStringLiteral("白糖"));
+        widget.setToolTip(QString());
+        QCOMPARE(description(widget), QString());
+    }
+
+    // A description given on purpose, before the tooltip or after it, is read instead; without
+    // one, the tooltip's words are.
+    void aDescriptionSetOnPurposeIsReadInstead()
+    {
+        PlainToolTipDescriptions descriptions;
+        QWidget widget;
+        widget.setAccessibleDescription(QStringLiteral("拖动排序"));
+        widget.setToolTip(literalToolTip(QStringLiteral("<b>名</b>")));
+        QCOMPARE(description(widget), QStringLiteral("拖动排序"));
+        widget.setAccessibleDescription(QString());
+        widget.setToolTip(literalToolTip(QStringLiteral("白糖")));
+        QCOMPARE(description(widget), QStringLiteral("白糖"));
+        widget.setAccessibleDescription(QStringLiteral("拖动排序"));
+        widget.setToolTip(literalToolTip(QStringLiteral("<b>名</b>")));
+        QCOMPARE(description(widget), QStringLiteral("拖动排序"));
     }
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+// What a drag by the left button holds while it lasts: the keyboard, so that Escape reaches the
+// dragging widget, which takes no focus. The drag is lost — `lost` is called and the keyboard
+// given back — on Escape and on whatever takes the left button away from the widget: a popup
+// opening (it takes the pointer and the release), a press of any button, a move without the
+// left button (the release went where the widget could not see it), the widget's window hidden
+// or deactivated. Hiding the widget alone loses nothing: a list hides a dragged row it scrolls
+// away, and the row still gets the pointer until the release. The keyboard is given back
+// however the drag ends, destruction included.
+class DragHold : public QObject
+{
+public:
+    DragHold(QWidget &holder, std::function<void()> lost);
+    ~DragHold() override;
+
+    void start();
+    // Gives the keyboard back without calling `lost`.
+    void stop();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool takesTheButton(QObject *watched, const QEvent &event) const;
+
+    QWidget &m_holder;
+    std::function<void()> m_lost;
+    bool m_held = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+// A widget with no accessible description of its own is described by its tooltip, which screen
+// readers read markup and all: `literalToolTip` makes rich text of every outside name. Installed
+// on the application, this gives every widget whose tooltip changes the tooltip's plain text
+// as its description, unless a description was set on purpose.
+class PlainToolTipDescriptions : public QObject
+{
+public:
+    explicit PlainToolTipDescriptions(QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
