@@ -5,7 +5,6 @@
 #include <QPointer>
 
 class QScreen;
-
 class QWidget;
 class QWindow;
 
