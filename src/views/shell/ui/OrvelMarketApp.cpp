@@ -19,6 +19,7 @@
 #include "views/theme/ui/TerminalWindowAppearance.h"
 #include "views/updates/AppUpdates.h"
 #include "views/updates/ui/ShareNoticeBox.h"
+#include "views/window/ui/WindowOnScreen.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,6 +32,8 @@ OrvelMarketApp::OrvelMarketApp(SettingsStore &preferences, AppStoreFactories fac
 {
     // Before any widget is made: every tooltip is set after it.
     new PlainToolTipDescriptions(this);
+    // Dialogs too keep their title bars off the desktop's panels.
+    WindowOnScreen::fitEveryWindow(*this);
     applyIcon();
     // Every store reads its settings when it is made: the seeding comes first.
     m_factories.seedPreferences();

@@ -1,11 +1,16 @@
 #include "views/theme/ui/WindowFrame.h"
 
+#include "views/theme/ui/X11Desktop.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointF>
 #include <QScreen>
+#include <QSizeF>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 // The event structures only: nothing of the library is called.
 #include <xcb/xcb.h>
@@ -17,17 +22,34 @@ namespace {
 // most, so that a window sized with it before its frame is reported still fits.
 constexpr QMargins plausibleFrame(4, 28, 4, 4);
 
-bool titled(const QWidget &window)
-{
-    const Qt::WindowType type = window.windowType();
-    return !window.windowFlags().testFlag(Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip
-        && type != Qt::SplashScreen;
-}
-
 QMargins &lastTitledFrame()
 {
     static QMargins frame;
     return frame;
+}
+
+// The frame the window manager answers it will draw around `window`: asked once a run, for the
+// first titled window sized before any was framed.
+std::optional<QMargins> askedFrame(QWidget &window)
+{
+    static bool asked = false;
+    if (std::exchange(asked, true))
+        return std::nullopt;
+    return X11Desktop::askedFrame(window);
+}
+
+// Makes the widget hold the place where the window system has its window. A window manager places
+// a mapped window itself, and Qt learns where some time later, or never: a dialog shown without a
+// place of its own keeps the one Qt chose for it, wherever the window manager put it.
+void learnPlace(QWidget &window)
+{
+    const std::optional<QRect> server = X11Desktop::serverGeometry(window);
+    if (!server || window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect place((QPointF(server->topLeft()) / ratio).toPoint(), (QSizeF(server->size()) / ratio).toSize());
+    if (window.geometry() != place)
+        window.setGeometry(place);
 }
 
 } // namespace
@@ -79,12 +101,22 @@ private:
     }
 };
 
+bool isTitledWindow(const QWidget &window)
+{
+    const Qt::WindowType type = window.windowType();
+    return window.isWindow() && !window.windowFlags().testFlag(Qt::FramelessWindowHint) && type != Qt::Popup
+        && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
 QMargins windowFrame(QWidget &window)
 {
+    if (!window.isWindow())
+        return {};
+    // The frame of a window made now, on platforms that know it before the window is shown.
     window.winId();
     const QWindow *handle = window.windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    if (!titled(window))
+    if (!isTitledWindow(window))
         return frame;
     if (!frame.isNull()) {
         // Maximised, some window managers draw no borders.
@@ -92,13 +124,20 @@ QMargins windowFrame(QWidget &window)
             lastTitledFrame() = frame;
         return frame;
     }
+    if (X11Desktop::manager() == X11Desktop::Manager::none)
+        return {};
+    if (lastTitledFrame().isNull())
+        if (const std::optional<QMargins> answered = askedFrame(window))
+            lastTitledFrame() = *answered;
     return lastTitledFrame().isNull() ? plausibleFrame : lastTitledFrame();
 }
 
-bool frameReported(QWidget &window)
+bool frameKnown(QWidget &window)
 {
+    if (!isTitledWindow(window))
+        return true;
     const QWindow *handle = window.windowHandle();
-    return !titled(window) || (handle && !handle->frameMargins().isNull());
+    return (handle && !handle->frameMargins().isNull()) || X11Desktop::manager() == X11Desktop::Manager::none;
 }
 
 FrameAndRoom &FrameAndRoom::of(QWidget &window)
@@ -121,10 +160,10 @@ bool FrameAndRoom::eventFilter(QObject *watched, QEvent *event)
     if (watched == &m_window) {
         if (event->type() == QEvent::Show) {
             // Each showing is framed anew, by a new window when other flags re-created it.
-            m_reported = false;
+            m_told.reset();
             watchHandle();
         } else if (event->type() == QEvent::Hide) {
-            m_reported = false;
+            m_told.reset();
         }
     } else if (watched == m_handle) {
         const QEvent::Type type = event->type();
@@ -151,10 +190,15 @@ void FrameAndRoom::watchScreen()
         disconnect(m_screen, nullptr, this, nullptr);
     m_screen = m_window.screen();
     if (m_screen)
-        connect(m_screen, &QScreen::availableGeometryChanged, this, [this] {
-            if (m_reported)
-                emit changed();
-        });
+        connect(m_screen, &QScreen::availableGeometryChanged, this, &FrameAndRoom::recheck);
+    // Taken to another screen, by the user or the window manager: left where it was taken.
+    if (m_told)
+        m_told->room = room();
+}
+
+QRect FrameAndRoom::room() const
+{
+    return m_screen ? m_screen->availableGeometry() : QRect();
 }
 
 void FrameAndRoom::recheck()
@@ -170,9 +214,13 @@ void FrameAndRoom::check()
     m_checkQueued = false;
     if (!m_handle || !m_handle->isExposed() || !m_window.isVisible())
         return;
-    if (m_reported || !frameReported(m_window))
+    if (!frameKnown(m_window))
         return;
-    m_reported = true;
+    const Told now{windowFrame(m_window), room()};
+    if (m_told == now)
+        return;
+    learnPlace(m_window);
+    m_told = now;
     emit changed();
 }
 

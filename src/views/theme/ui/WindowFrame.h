@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -10,21 +12,29 @@ class QWindow;
 
 // The frame the window system draws around a top-level window. A desktop's window manager frames
 // a window only after it is mapped and reports the frame some time later, sometimes after the
-// window is already exposed; the frame counts as known only once it has been reported.
+// window is already exposed; the frame counts as known once it has been reported, or at once
+// where no window manager runs (there is none).
 
-// The frame of the top-level `window`: the reported one, else, for a titled window, the frame of
-// the last titled window seen framed (the same window manager frames every titled window alike),
-// else a plausible title bar. Popups and frameless windows have the frame their platform reports.
+// Whether the window system draws a frame with a title bar around the top-level `window` (not
+// around popups and frameless windows).
+bool isTitledWindow(const QWidget &window);
+
+// The frame of the top-level `window`: the reported one; none where no window manager runs;
+// else, for a titled window, the frame of the last titled window seen framed (the same window
+// manager frames every titled window alike), first the one the window manager answers it will
+// draw, else a plausible title bar. Popups and frameless windows have the frame their platform
+// reports.
 QMargins windowFrame(QWidget &window);
 
-// Whether the window system has reported the frame of the top-level `window` (a popup's or a
-// frameless window's always counts as reported).
-bool frameReported(QWidget &window);
+// Whether the frame of the top-level `window` is known: reported by the window system, none
+// because no window manager runs, or a popup's or a frameless window's.
+bool frameKnown(QWidget &window);
 
-// Tells, for one top-level window, when what it must fit in changes: when the window system has
-// reported its frame (once per showing, as soon as the window is exposed with a reported frame;
-// later changes come with a change of state, maximised or back, that the window manager sizes)
-// and, once framed, when its screen's free area changes (a panel appeared or moved).
+// Tells, for one top-level window, when what it must fit in changes: once per showing, as soon as
+// the window is exposed with its frame known; then whenever its frame changes (maximised or back,
+// a window manager started late) or its screen's free area does (a panel appeared or moved); not
+// when the window is taken to another screen. When told, the window holds the place the window
+// system has it at, which Qt may learn only later (after the frame) or never.
 class FrameAndRoom : public QObject
 {
     Q_OBJECT
@@ -44,14 +54,23 @@ private:
 
     void watchHandle();
     void watchScreen();
+    QRect room() const;
     // Looks again after the window system's event has been handled.
     void recheck();
     void check();
 
+    // The frame and the free area the window was last told of.
+    struct Told
+    {
+        QMargins frame;
+        QRect room;
+        bool operator==(const Told &) const = default;
+    };
+
     QWidget &m_window;
     QPointer<QWindow> m_handle;
     QPointer<QScreen> m_screen;
-    // Whether the frame has been reported since the window was shown.
-    bool m_reported = false;
+    // None until told in this showing.
+    std::optional<Told> m_told;
     bool m_checkQueued = false;
 };

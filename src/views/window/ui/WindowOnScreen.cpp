@@ -2,7 +2,10 @@
 
 #include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/WindowFrame.h"
+#include "views/theme/ui/X11Desktop.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
@@ -78,6 +81,25 @@ private:
     QSize m_around;
 };
 
+// Gives every titled window the fit as it is first shown: dialogs and message boxes too, which
+// no registry sizes.
+class EveryWindowFit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto &widget = static_cast<QWidget &>(*watched);
+            if (isTitledWindow(widget))
+                FramedFit::of(widget);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QRect WindowOnScreen::room(QWidget &window)
@@ -102,11 +124,16 @@ void WindowOnScreen::resizeWithin(QWidget &window, const QSize &size)
 {
     FramedFit::of(window);
     window.resize(size.boundedTo(room(window).size()));
-    // Not framed yet: the window manager places it, and the fit follows once it has.
-    if (!frameReported(window))
+    // Not placed or framed yet: the window manager places it, and the fit follows once it has.
+    if (!frameKnown(window) || (!window.isVisible() && X11Desktop::manager() == X11Desktop::Manager::running))
         return;
     if (const QScreen *screen = screenOf(window))
         keepOnScreen(window, screen->availableGeometry());
+}
+
+void WindowOnScreen::fitEveryWindow(QObject &owner)
+{
+    QCoreApplication::instance()->installEventFilter(new EveryWindowFit(&owner));
 }
 
 #include "WindowOnScreen.moc"

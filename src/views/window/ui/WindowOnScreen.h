@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QObject;
 class QWidget;
 
 // Windows within the available area of their screen (without the desktop's panels), the frame
@@ -26,8 +27,13 @@ QRect room(QWidget &window, const QMargins &frame);
 // once its frame is known.
 void setContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, const QRect &room);
 
-// Resizes `window` to `size`, at most its room; moves it inside at once where its frame is known,
-// else once the window manager has framed it.
+// Resizes `window` to `size`, at most its room; moves it inside at once where its frame is known
+// and no window manager is still to place it, else once the window manager has placed and framed
+// it.
 void resizeWithin(QWidget &window, const QSize &size);
+
+// From now on, as long as `owner` lives, brings every titled window of the application inside its
+// room once shown and framed, as windows sized here are.
+void fitEveryWindow(QObject &owner);
 
 } // namespace WindowOnScreen

@@ -1,8 +1,11 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
+#include "ServerFrames.h"
 #include "views/charts/ui/ChartVolumeMenu.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/charts/ui/MainIndicatorMenu.h"
+#include "views/instrument/ui/RelatedInstrumentsButton.h"
+#include "views/instrument/ui/RelatedInstrumentsEditor.h"
 #include "views/market/MarketViewState.h"
 #include "views/market/ui/MarketView.h"
 #include "views/shell/WindowScene.h"
@@ -48,12 +51,17 @@ class TestWindowsOnADesktop : public QObject
     Q_OBJECT
 
 private slots:
-    // The first window of the run, before any frame is known: this test comes first.
+    // The first window of the run, before any frame is known: this test comes first. Where the
+    // window manager tells the frame it will draw before the window is mapped, the first place the
+    // screen shows the window at is its last.
     void theMainWindowFitsWhereItIsTheFirstWindow()
     {
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        const ServerFrames::Places places(*window);
         QVERIFY(framed(*window));
+        if (ServerFrames::managerTellsFramesBeforeMapping())
+            QVERIFY2(places.all().size() == 1, qPrintable(places.text()));
         const QRect room = primaryRoom();
         QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
         const QSize wanted = *WindowScenes::find(QStringLiteral("market"))->defaultSize;
@@ -119,6 +127,45 @@ private slots:
         QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
         QVERIFY(inReach(*sheet->cancelButton()));
         QVERIFY(inReach(*sheet->applyButton()));
+    }
+
+    // Opened again and again, each time a new sheet: it lies inside the work area every time,
+    // however late the program learns where the window manager put it.
+    void theIndicatorSheetOpensInsideTheWorkAreaEveryTime()
+    {
+        AppFixture fixture;
+        QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        QVERIFY(framed(*window));
+        MarketViewState &state = window->findChild<MarketView *>()->state();
+        for (int opening = 1; opening <= 12; ++opening) {
+            state.setShowMASettings(true);
+            MASettingsView *sheet = nullptr;
+            QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
+            QVERIFY(framed(*sheet));
+            const QString where = QStringLiteral("opening %1: ").arg(opening)
+                + ServerFrames::shownAgainst(*sheet, primaryRoom());
+            QVERIFY2(primaryRoom().contains(ServerFrames::shownFrame(*sheet).value_or(QRect())), qPrintable(where));
+            state.setShowMASettings(false);
+            QTRY_VERIFY(!window->findChild<MASettingsView *>());
+        }
+    }
+
+    // The related instruments' editor, a dialog of a fixed size that fits the work area, opened
+    // from the quote header: some window managers centre it on the window, title bar or not.
+    void theRelatedInstrumentsEditorOpensInsideTheWorkArea()
+    {
+        AppFixture fixture;
+        QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        QVERIFY(framed(*window));
+        RelatedInstrumentsButton *related = nullptr;
+        QTRY_VERIFY((related = window->findChild<RelatedInstrumentsButton *>()) && related->isVisible());
+        QTest::mouseClick(related->control(), Qt::LeftButton);
+        QTRY_VERIFY(related->editor() && related->editor()->isVisible());
+        RelatedInstrumentsEditor &editor = *related->editor();
+        QVERIFY(framed(editor));
+        QVERIFY2(primaryRoom().contains(ServerFrames::shownFrame(editor).value_or(QRect())),
+                 qPrintable(ServerFrames::shownAgainst(editor, primaryRoom())));
+        QVERIFY(inReach(*editor.doneButton()));
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own
