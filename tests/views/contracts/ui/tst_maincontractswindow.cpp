@@ -2,6 +2,7 @@
 #include "HandleMouse.h"
 #include "NoCatalog.h"
 #include "Pixels.h"
+#include "PointerGesture.h"
 #include "QuoteBuilders.h"
 #include "ScreenRoom.h"
 #include "ShownToolTip.h"
@@ -542,6 +543,58 @@ private slots:
         handleMouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
         QCOMPARE(w.ordered(), before);
         delete other;
+    }
+
+    void aCancelledDragsReleaseChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("right click") << "right click";
+        QTest::newRow("row menu from the keyboard") << "menu key";
+    }
+
+    // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
+    // with the rest of its gesture: the right click opens no menu, and the left button let go
+    // over "上移" chooses nothing. The order stays, and nothing is saved.
+    void aCancelledDragsReleaseChoosesNothing()
+    {
+        QFETCH(QString, way);
+        Window w(manyProducts(20));
+        w.open();
+        QWindow &window = *w.frame->windowHandle();
+        const QStringList before = w.ordered();
+        MainContractRow &dragged = *w.sidebar().list()->rows().at(1);
+        w.f.market->reset();
+        QWidget *handle = dragged.handle();
+        const QPoint pressed = handle->mapTo(w.frame, handle->rect().center());
+        const QPoint held = pressed + QPoint(0, 120);
+        QTest::mousePress(&window, Qt::LeftButton, {}, pressed);
+        moveInSteps(window, pressed, held);
+        QVERIFY(w.state().dropTarget());
+
+        if (way == u"right click") {
+            QTest::mouseClick(&window, Qt::RightButton, {}, held);
+        } else {
+            // The window sends the menu key's to the widget holding the keyboard.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, window.mapToGlobal(held));
+            QApplication::sendEvent(&window, &menuKey);
+            QVERIFY(qobject_cast<MainContractRowMenu *>(QApplication::activePopupWidget()));
+        }
+        const QPointer<QMenu> opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QCOMPARE(w.state().dropTarget(), std::nullopt);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        // Onto "上移" of the menu open, or of the menu a right click on the dragged row opens.
+        MainContractRowMenu probe(w.state(), dragged.entry(), [](const QString &) {});
+        const QPoint upward = window.mapFromGlobal(
+            opened ? menuItemOnScreen(*opened, QStringLiteral("上移"), opened->pos())
+                   : menuItemOnScreen(probe, QStringLiteral("上移"), window.mapToGlobal(held)));
+        moveInSteps(window, held, upward);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
+
+        QCOMPARE(w.ordered(), before);
+        QCOMPARE(w.f.market->writes, QStringList());
+        QVERIFY2(way != u"right click" || !opened, "the right click opened a menu");
+        if (opened)
+            opened->close();
     }
 
     // The list hides the rows it scrolls away: the drag of one goes on, its drop bar follows

@@ -1,6 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "HoverToolTip.h"
 #include "Pixels.h"
+#include "PointerGesture.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
 #include "views/groups/ui/GroupSearchPanel.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -540,7 +542,8 @@ private slots:
                               Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
             QApplication::sendEvent(list.viewport(), &press);
         } else if (end == u"row menu") {
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, nearBottom, list.viewport()->mapToGlobal(nearBottom));
+            // From the keyboard: a right press ends the drag and opens nothing.
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, nearBottom, list.viewport()->mapToGlobal(nearBottom));
             QApplication::sendEvent(list.viewport(), &menu);
             QVERIFY(qobject_cast<WatchListRowMenu *>(QApplication::activePopupWidget()));
         } else if (end == u"hidden") {
@@ -627,6 +630,60 @@ private slots:
         QCOMPARE(filter->text(), QStringLiteral("RB"));
         QTest::keyClick(elsewhere.windowHandle(), 'R');
         QCOMPARE(elsewhere.text(), QStringLiteral("R"));
+    }
+
+    void aCancelledDragsReleaseChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("right click") << "right click";
+        QTest::newRow("row menu from the keyboard") << "menu key";
+    }
+
+    // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
+    // with the rest of its gesture: the right click opens no menu, and the left button let go
+    // over "上移" chooses nothing. The order stays, and nothing is saved.
+    void aCancelledDragsReleaseChoosesNothing()
+    {
+        QFETCH(QString, way);
+        Sidebar s(manyFavourites(40));
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        WatchList &list = *s.sidebar.list();
+        QWindow &window = *s.sidebar.windowHandle();
+        const QStringList order = s.fixture.store.favoriteOrder();
+        const QString dragged = s.listed().at(1);
+        s.fixture.reset();
+        const QPoint handle = list.viewport()->mapTo(&s.sidebar, shownRow(list, dragged)->layout.handle.center());
+        const QPoint held = handle + QPoint(0, 120);
+        QTest::mousePress(&window, Qt::LeftButton, {}, handle);
+        moveInSteps(window, handle, held);
+        QVERIFY(showsDropBar(s));
+
+        if (way == u"right click") {
+            QTest::mouseClick(&window, Qt::RightButton, {}, held);
+        } else {
+            // The window sends the menu key's to the widget holding the keyboard.
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, window.mapToGlobal(held));
+            QApplication::sendEvent(&window, &menuKey);
+            QVERIFY(qobject_cast<WatchListRowMenu *>(QApplication::activePopupWidget()));
+        }
+        const QPointer<QMenu> opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(!showsDropBar(s));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        // Onto "上移" of the menu open, or of the menu a right click on the row opens.
+        WatchListRowMenu probe(s.state, {dragged, dragged}, [](const QString &) {});
+        const QPoint upward = window.mapFromGlobal(
+            opened ? menuItemOnScreen(*opened, QStringLiteral("上移"), opened->pos())
+                   : menuItemOnScreen(probe, QStringLiteral("上移"), window.mapToGlobal(held)));
+        moveInSteps(window, held, upward);
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
+
+        QCOMPARE(s.fixture.store.favoriteOrder(), order);
+        QCOMPARE(s.fixture.writes, QStringList());
+        QCOMPARE(s.state.dropTarget(), std::nullopt);
+        QVERIFY2(way != u"right click" || !opened, "the right click opened a menu");
+        if (opened)
+            opened->close();
     }
 
     // Held at the bottom, a drag scrolls to the end of the list and rests there: scrolled up
