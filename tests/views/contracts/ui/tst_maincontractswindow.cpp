@@ -545,19 +545,14 @@ private slots:
         delete other;
     }
 
-    void aCancelledDragsReleaseChoosesNothing_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("right click") << "right click";
-        QTest::newRow("row menu from the keyboard") << "menu key";
-    }
+    void aCancelledDragsReleaseChoosesNothing_data() { dragEndingWays(); }
 
     // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
     // with the rest of its gesture: the right click opens no menu, and the left button let go
-    // over "上移" chooses nothing. The order stays, and nothing is saved.
+    // over "上移" of the dragged row's menu chooses nothing. The order stays, and nothing is saved.
     void aCancelledDragsReleaseChoosesNothing()
     {
-        QFETCH(QString, way);
+        QFETCH(bool, rightClick);
         Window w(manyProducts(20));
         w.open();
         QWindow &window = *w.frame->windowHandle();
@@ -571,28 +566,16 @@ private slots:
         moveInSteps(window, pressed, held);
         QVERIFY(w.state().dropTarget());
 
-        if (way == u"right click") {
-            QTest::mouseClick(&window, Qt::RightButton, {}, held);
-        } else {
-            // The window sends the menu key's to the widget holding the keyboard.
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, window.mapToGlobal(held));
-            QApplication::sendEvent(&window, &menuKey);
-            QVERIFY(qobject_cast<MainContractRowMenu *>(QApplication::activePopupWidget()));
-        }
-        const QPointer<QMenu> opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QCOMPARE(w.state().dropTarget(), std::nullopt);
-        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
-        // Onto "上移" of the menu open, or of the menu a right click on the dragged row opens.
         MainContractRowMenu probe(w.state(), dragged.entry(), [](const QString &) {});
-        const QPoint upward = window.mapFromGlobal(
-            opened ? menuItemOnScreen(*opened, QStringLiteral("上移"), opened->pos())
-                   : menuItemOnScreen(probe, QStringLiteral("上移"), window.mapToGlobal(held)));
-        moveInSteps(window, held, upward);
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
-
+        const QPointer<QMenu> opened = endDragThenLetGoOnMoveUp(window, held, rightClick, probe);
         QCOMPARE(w.ordered(), before);
         QCOMPARE(w.f.market->writes, QStringList());
-        QVERIFY2(way != u"right click" || !opened, "the right click opened a menu");
+        QCOMPARE(w.state().dropTarget(), std::nullopt);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        if (rightClick)
+            QVERIFY2(!opened, "the right click opened a menu");
+        else
+            QVERIFY(qobject_cast<MainContractRowMenu *>(opened));
         if (opened)
             opened->close();
     }

@@ -632,56 +632,37 @@ private slots:
         QCOMPARE(elsewhere.text(), QStringLiteral("R"));
     }
 
-    void aCancelledDragsReleaseChoosesNothing_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("right click") << "right click";
-        QTest::newRow("row menu from the keyboard") << "menu key";
-    }
+    void aCancelledDragsReleaseChoosesNothing_data() { dragEndingWays(); }
 
     // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
     // with the rest of its gesture: the right click opens no menu, and the left button let go
     // over "上移" chooses nothing. The order stays, and nothing is saved.
     void aCancelledDragsReleaseChoosesNothing()
     {
-        QFETCH(QString, way);
+        QFETCH(bool, rightClick);
         Sidebar s(manyFavourites(40));
         s.sidebar.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
         WatchList &list = *s.sidebar.list();
-        QWindow &window = *s.sidebar.windowHandle();
         const QStringList order = s.fixture.store.favoriteOrder();
         const QString dragged = s.listed().at(1);
         s.fixture.reset();
         const QPoint handle = list.viewport()->mapTo(&s.sidebar, shownRow(list, dragged)->layout.handle.center());
         const QPoint held = handle + QPoint(0, 120);
-        QTest::mousePress(&window, Qt::LeftButton, {}, handle);
-        moveInSteps(window, handle, held);
+        QTest::mousePress(s.sidebar.windowHandle(), Qt::LeftButton, {}, handle);
+        moveInSteps(*s.sidebar.windowHandle(), handle, held);
         QVERIFY(showsDropBar(s));
 
-        if (way == u"right click") {
-            QTest::mouseClick(&window, Qt::RightButton, {}, held);
-        } else {
-            // The window sends the menu key's to the widget holding the keyboard.
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, window.mapToGlobal(held));
-            QApplication::sendEvent(&window, &menuKey);
-            QVERIFY(qobject_cast<WatchListRowMenu *>(QApplication::activePopupWidget()));
-        }
-        const QPointer<QMenu> opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(!showsDropBar(s));
-        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
-        // Onto "上移" of the menu open, or of the menu a right click on the row opens.
         WatchListRowMenu probe(s.state, {dragged, dragged}, [](const QString &) {});
-        const QPoint upward = window.mapFromGlobal(
-            opened ? menuItemOnScreen(*opened, QStringLiteral("上移"), opened->pos())
-                   : menuItemOnScreen(probe, QStringLiteral("上移"), window.mapToGlobal(held)));
-        moveInSteps(window, held, upward);
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
-
+        const QPointer<QMenu> opened = endDragThenLetGoOnMoveUp(*s.sidebar.windowHandle(), held, rightClick, probe);
         QCOMPARE(s.fixture.store.favoriteOrder(), order);
         QCOMPARE(s.fixture.writes, QStringList());
-        QCOMPARE(s.state.dropTarget(), std::nullopt);
-        QVERIFY2(way != u"right click" || !opened, "the right click opened a menu");
+        QVERIFY(!showsDropBar(s));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        if (rightClick)
+            QVERIFY2(!opened, "the right click opened a menu");
+        else
+            QVERIFY(qobject_cast<WatchListRowMenu *>(opened));
         if (opened)
             opened->close();
     }
