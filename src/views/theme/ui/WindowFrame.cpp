@@ -52,6 +52,21 @@ void learnPlace(QWidget &window)
         window.setGeometry(place);
 }
 
+// Makes the platform window of the top-level `window`, as showing it does. winId() alone marks
+// the window native, and a native window with a parent makes the parent's other children and
+// their ancestors native windows too, each taking the presses over it from the top-level window:
+// that is held off, and the mark taken back.
+void makeHandle(QWidget &window)
+{
+    if (!window.isWindow() || window.windowHandle())
+        return;
+    const bool siblingsKept = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    window.winId();
+    window.setAttribute(Qt::WA_NativeWindow, false);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsKept);
+}
+
 } // namespace
 
 // X reports a frame through events Qt turns into nothing a window sees (the frame's extents as a
@@ -113,7 +128,7 @@ QMargins windowFrame(QWidget &window)
     if (!window.isWindow())
         return {};
     // The frame of a window made now, on platforms that know it before the window is shown.
-    window.winId();
+    makeHandle(window);
     const QWindow *handle = window.windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
     if (!isTitledWindow(window))

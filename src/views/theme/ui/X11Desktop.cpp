@@ -82,10 +82,11 @@ X11Desktop::Manager X11Desktop::manager()
     return !confirmed.empty() && confirmed.front() == announced.front() ? Manager::running : Manager::none;
 }
 
-std::optional<QMargins> X11Desktop::askedFrame(QWidget &window)
+std::optional<QMargins> X11Desktop::askedFrame(const QWidget &window)
 {
     xcb_connection_t *x = connection();
-    if (!x || !window.isWindow() || manager() != Manager::running)
+    const QWindow *handle = window.windowHandle();
+    if (!x || !window.isWindow() || !handle || !handle->handle() || manager() != Manager::running)
         return std::nullopt;
     const xcb_window_t root = rootOf(x);
     const std::vector<uint32_t> supported = property(x, root, "_NET_SUPPORTED", XCB_ATOM_ATOM);
@@ -93,7 +94,7 @@ std::optional<QMargins> X11Desktop::askedFrame(QWidget &window)
     if (std::find(supported.cbegin(), supported.cend(), request) == supported.cend())
         return std::nullopt;
 
-    const auto id = xcb_window_t(window.winId());
+    const auto id = xcb_window_t(handle->winId());
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;

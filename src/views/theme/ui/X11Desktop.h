@@ -22,10 +22,10 @@ enum class Manager {
 
 Manager manager();
 
-// The frame the running window manager will draw around the top-level `window`, asked of it
-// before the window is mapped (EWMH's frame-extents request); none where it does not support the
-// request or gives no answer within a second.
-std::optional<QMargins> askedFrame(QWidget &window);
+// The frame the running window manager will draw around the top-level `window` (its platform
+// window made already), asked of it before the window is mapped (EWMH's frame-extents request);
+// none where it does not support the request or gives no answer within a second.
+std::optional<QMargins> askedFrame(const QWidget &window);
 
 // Where the X server has the top-level `window`'s own area now, in device pixels; none off X11
 // or before the window exists.

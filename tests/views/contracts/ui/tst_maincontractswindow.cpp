@@ -2,6 +2,7 @@
 #include "HandleMouse.h"
 #include "NoCatalog.h"
 #include "Pixels.h"
+#include "PointerGesture.h"
 #include "QuoteBuilders.h"
 #include "ScreenRoom.h"
 #include "ShownToolTip.h"
@@ -542,6 +543,41 @@ private slots:
         handleMouse(first, QEvent::MouseButtonRelease, QPoint(16, 100));
         QCOMPARE(w.ordered(), before);
         delete other;
+    }
+
+    void aCancelledDragsReleaseChoosesNothing_data() { dragEndingWays(); }
+
+    // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
+    // with the rest of its gesture: the right click opens no menu, and the left button let go
+    // over "上移" of the dragged row's menu chooses nothing. The order stays, and nothing is saved.
+    void aCancelledDragsReleaseChoosesNothing()
+    {
+        QFETCH(bool, rightClick);
+        Window w(manyProducts(20));
+        w.open();
+        QWindow &window = *w.frame->windowHandle();
+        const QStringList before = w.ordered();
+        MainContractRow &dragged = *w.sidebar().list()->rows().at(1);
+        w.f.market->reset();
+        QWidget *handle = dragged.handle();
+        const QPoint pressed = handle->mapTo(w.frame, handle->rect().center());
+        const QPoint held = pressed + QPoint(0, 120);
+        QTest::mousePress(&window, Qt::LeftButton, {}, pressed);
+        moveInSteps(window, pressed, held);
+        QVERIFY(w.state().dropTarget());
+
+        MainContractRowMenu probe(w.state(), dragged.entry(), [](const QString &) {});
+        const QPointer<QMenu> opened = endDragThenLetGoOnMoveUp(window, held, rightClick, probe);
+        QCOMPARE(w.ordered(), before);
+        QCOMPARE(w.f.market->writes, QStringList());
+        QCOMPARE(w.state().dropTarget(), std::nullopt);
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        if (rightClick)
+            QVERIFY2(!opened, "the right click opened a menu");
+        else
+            QVERIFY(qobject_cast<MainContractRowMenu *>(opened));
+        if (opened)
+            opened->close();
     }
 
     // The list hides the rows it scrolls away: the drag of one goes on, its drop bar follows

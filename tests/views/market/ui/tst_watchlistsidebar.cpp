@@ -1,6 +1,7 @@
 #include "../../../stores/market/MarketStoreFixture.h"
 #include "HoverToolTip.h"
 #include "Pixels.h"
+#include "PointerGesture.h"
 #include "QuoteBuilders.h"
 #include "market/theme/Palette.h"
 #include "views/groups/ui/GroupSearchPanel.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -540,7 +542,8 @@ private slots:
                               Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
             QApplication::sendEvent(list.viewport(), &press);
         } else if (end == u"row menu") {
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, nearBottom, list.viewport()->mapToGlobal(nearBottom));
+            // From the keyboard: a right press ends the drag and opens nothing.
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, nearBottom, list.viewport()->mapToGlobal(nearBottom));
             QApplication::sendEvent(list.viewport(), &menu);
             QVERIFY(qobject_cast<WatchListRowMenu *>(QApplication::activePopupWidget()));
         } else if (end == u"hidden") {
@@ -627,6 +630,41 @@ private slots:
         QCOMPARE(filter->text(), QStringLiteral("RB"));
         QTest::keyClick(elsewhere.windowHandle(), 'R');
         QCOMPARE(elsewhere.text(), QStringLiteral("R"));
+    }
+
+    void aCancelledDragsReleaseChoosesNothing_data() { dragEndingWays(); }
+
+    // A drag ended by a right click, or by the row menu opened from the keyboard, is cancelled
+    // with the rest of its gesture: the right click opens no menu, and the left button let go
+    // over "上移" chooses nothing. The order stays, and nothing is saved.
+    void aCancelledDragsReleaseChoosesNothing()
+    {
+        QFETCH(bool, rightClick);
+        Sidebar s(manyFavourites(40));
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        WatchList &list = *s.sidebar.list();
+        const QStringList order = s.fixture.store.favoriteOrder();
+        const QString dragged = s.listed().at(1);
+        s.fixture.reset();
+        const QPoint handle = list.viewport()->mapTo(&s.sidebar, shownRow(list, dragged)->layout.handle.center());
+        const QPoint held = handle + QPoint(0, 120);
+        QTest::mousePress(s.sidebar.windowHandle(), Qt::LeftButton, {}, handle);
+        moveInSteps(*s.sidebar.windowHandle(), handle, held);
+        QVERIFY(showsDropBar(s));
+
+        WatchListRowMenu probe(s.state, {dragged, dragged}, [](const QString &) {});
+        const QPointer<QMenu> opened = endDragThenLetGoOnMoveUp(*s.sidebar.windowHandle(), held, rightClick, probe);
+        QCOMPARE(s.fixture.store.favoriteOrder(), order);
+        QCOMPARE(s.fixture.writes, QStringList());
+        QVERIFY(!showsDropBar(s));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        if (rightClick)
+            QVERIFY2(!opened, "the right click opened a menu");
+        else
+            QVERIFY(qobject_cast<WatchListRowMenu *>(opened));
+        if (opened)
+            opened->close();
     }
 
     // Held at the bottom, a drag scrolls to the end of the list and rests there: scrolled up

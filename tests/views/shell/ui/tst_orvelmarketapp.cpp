@@ -1,13 +1,19 @@
 #include "AppFixture.h"
+#include "DeliveredClick.h"
 #include "views/market/MarketViewState.h"
 #include "views/shell/ui/AppCommands.h"
 #include "views/market/ui/MarketFooter.h"
 #include "views/market/ui/MarketEmptyState.h"
 #include "views/market/ui/MarketView.h"
 #include "views/market/ui/WatchListSidebar.h"
+#include "views/browse/ui/QuickContractSearch.h"
 #include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/MASettingsView.h"
+#include "views/groups/ui/GroupSearchPanel.h"
 #include "views/groups/ui/GroupSwitcher.h"
+#include "views/market/ui/DetailChartColumn.h"
+#include "views/theme/ui/PlainButton.h"
+#include "views/theme/ui/TerminalSearchField.h"
 #include "views/theme/ui/ShortcutHint.h"
 #include "views/theme/ui/TerminalButton.h"
 
@@ -17,6 +23,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -35,6 +42,29 @@ void answerCharts(FakeMarketServices &services)
         if (!call.reply->isSettled())
             call.reply->resume(ContractHistoryData{});
     FakeMarketServices::settle();
+}
+
+// The user's round in the main window: a click in the watch list's filter field and "x" typed
+// there, then a click on the chart and "r", which ends the editing and opens the quick search
+// holding "r". Closes the search again. Clicks reach the window as the window system delivers
+// them.
+void filterThenQuickSearch(QWidget &main)
+{
+    QLineEdit *filter = main.findChild<WatchListSidebar *>()->searchField()->input();
+    filter->clear();
+    deliveredClick(main, *filter);
+    QTest::keyClick(main.windowHandle(), Qt::Key_X);
+    QCOMPARE(filter->text(), QStringLiteral("x"));
+    deliveredClick(main, *main.findChild<DetailChartColumn *>());
+    QTest::keyClick(main.windowHandle(), Qt::Key_R);
+    QCOMPARE(filter->text(), QStringLiteral("x"));
+    QuickContractSearch *search = main.findChild<QuickSearchLauncher *>()->sheet();
+    QVERIFY2(search, "no quick search opened");
+    QCOMPARE(search->searchField()->text(), QStringLiteral("r"));
+    QTest::keyClick(search->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!main.findChild<QuickSearchLauncher *>()->sheet());
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
 }
 
 } // namespace
@@ -263,6 +293,54 @@ private slots:
         };
         QCOMPARE(description(sidebar->previousButton()), QStringLiteral("上一个合约 · Page Up（Fn↑）"));
         QCOMPARE(description(sidebar->nextButton()), QStringLiteral("下一个合约 · Page Down（Fn↓）"));
+    }
+
+    void theGroupSearchLeavesBackgroundClicksEndingTheEditing_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("closed");
+        for (const char *opened : {"Ctrl+K", "button"})
+            for (const char *closed : {"Escape", "click outside", "group chosen"})
+                QTest::addRow("%s, %s", opened, closed) << opened << closed;
+    }
+
+    // On a fresh start, after the group search popup has been opened and closed, a click on the
+    // chart still ends the editing of the filter field, and the next letter opens the quick
+    // search; no widget of the window turns into a window of its own.
+    void theGroupSearchLeavesBackgroundClicksEndingTheEditing()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, closed);
+        AppFixture fixture;
+        fixture.app->launch();
+        QVERIFY(fixture.store().createGroup(QStringLiteral("银行")));
+        QWidget &main = *fixture.app->windows().window("market");
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        answerCharts(fixture.services);
+        filterThenQuickSearch(main);
+        if (QTest::currentTestFailed())
+            return;
+
+        auto *switcher = main.findChild<GroupSwitcher *>();
+        GroupSearchPanel *panel = switcher->searchPanel();
+        if (opened == u"Ctrl+K")
+            QTest::keyClick(main.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+        else
+            deliveredClick(main, *switcher->searchButton());
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        if (closed == u"Escape") {
+            QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+        } else if (closed == u"click outside") {
+            QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, QPoint(-40, panel->height() / 2));
+        } else {
+            const PlainButton *group = panel->rows().at(1);
+            QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, group->mapTo(panel, group->rect().center()));
+            QVERIFY(!fixture.store().sidebarGroupID().isEmpty());
+        }
+        QVERIFY(!panel->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        filterThenQuickSearch(main);
+        QCOMPARE(nativeChildren(main), 0);
     }
 
     void theIndicatorSheetIsOpenWhileTheStateAsksForIt()

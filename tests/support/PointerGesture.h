@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPoint>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+// Moves the pointer over `window` from `from` to `to` in `steps` even steps, with the buttons
+// held that QTest holds.
+inline void moveInSteps(QWindow &window, const QPoint &from, const QPoint &to, int steps = 4)
+{
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(&window, from + (to - from) * step / steps);
+}
+
+// Where the middle of `menu`'s item `text` lies on the screen with the menu's top left corner at
+// `corner`: where a menu popped up there shows it.
+inline QPoint menuItemOnScreen(QMenu &menu, const QString &text, const QPoint &corner)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == text)
+            return corner + menu.actionGeometry(action).center();
+    return corner;
+}
+
+// The two ways `endDragThenLetGoOnMoveUp` ends a drag, as a test's data "rightClick".
+inline void dragEndingWays()
+{
+    QTest::addColumn<bool>("rightClick");
+    QTest::newRow("right click") << true;
+    QTest::newRow("row menu from the keyboard") << false;
+}
+
+// Ends a drag held at `held` of `window` by a right click there, or else by the row menu from the
+// keyboard, then moves the pointer, the left button still held, onto "上移" of the menu open (or
+// of `probe`, where a right click there opens it) and lets the left button go. Returns the menu
+// that was open.
+inline QPointer<QMenu> endDragThenLetGoOnMoveUp(QWindow &window, const QPoint &held, bool rightClick, QMenu &probe)
+{
+    if (rightClick) {
+        QTest::mouseClick(&window, Qt::RightButton, {}, held);
+    } else {
+        // The window sends the menu key's to the widget holding the keyboard.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, window.mapToGlobal(held));
+        QCoreApplication::sendEvent(&window, &menuKey);
+    }
+    const QPointer<QMenu> opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    const QString moveUp = QStringLiteral("上移");
+    const QPoint upward = window.mapFromGlobal(opened ? menuItemOnScreen(*opened, moveUp, opened->pos())
+                                                      : menuItemOnScreen(probe, moveUp, window.mapToGlobal(held)));
+    moveInSteps(window, held, upward);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
+    return opened;
+}
