@@ -15,6 +15,23 @@ std::chrono::milliseconds seconds(double value)
     return std::chrono::milliseconds(qint64(std::llround(value * 1000)));
 }
 
+// When the quote pass after one begun at `started` is due: a refresh interval after it, never
+// before the retry time the store announced for a failed refresh (a pass sooner would find the
+// wait not over and fetch nothing for a whole interval more), and not at once.
+SteadyTime nextQuotePass(SteadyTime started, double interval, SteadyTime retryAt, SteadyTime now)
+{
+    return std::max({started + seconds(interval), retryAt, now + seconds(shortestPause)});
+}
+
+// A coarse timer may fire a little early: the rest is slept again.
+QCoro::Task<void> sleepUntil(const MarketServices &services, SteadyTime moment, CancelToken token)
+{
+    for (SteadyTime now = services.steadyClock(); now < moment; now = services.steadyClock()) {
+        co_await services.sleep(std::chrono::ceil<std::chrono::milliseconds>(moment - now), token);
+        token.throwIfCancelled();
+    }
+}
+
 } // namespace
 
 void MarketStore::startPolling()
@@ -52,8 +69,8 @@ QCoro::Task<void> MarketStore::quoteLoop(CancelToken token)
             const SteadyTime started = m_services.steadyClock();
             co_await refresh(token);
             token.throwIfCancelled();
-            const double elapsed = std::chrono::duration<double>(m_services.steadyClock() - started).count();
-            co_await m_services.sleep(seconds(std::max(m_refreshInterval - elapsed, shortestPause)), token);
+            const SteadyTime next = nextQuotePass(started, m_refreshInterval, m_quoteRetryAt, m_services.steadyClock());
+            co_await sleepUntil(m_services, next, token);
         }
     } catch (const Cancelled &) {
     }

@@ -10,7 +10,8 @@ std::chrono::milliseconds requestedWait(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const OrvelRequestFailure &failure) {
-        return std::chrono::milliseconds(std::llround(boundedServiceWait(failure.retryAfter) * 1000));
+        // Rounded up: a retry a fraction of a millisecond early is refused as still waiting.
+        return std::chrono::milliseconds(qint64(std::ceil(boundedServiceWait(failure.retryAfter) * 1000)));
     } catch (...) {
         return {};
     }

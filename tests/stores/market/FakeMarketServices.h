@@ -23,6 +23,7 @@ public:
     {
         Instrument instrument;
         QString detail; // period, quote day or reference day
+        SteadyTime at{}; // when a sleep was asked for
         std::shared_ptr<Continuation<T>> reply = Continuation<T>::make();
     };
 
@@ -63,6 +64,7 @@ public:
         s.sleep = [this](std::chrono::milliseconds duration, CancelToken token) {
             Call<void> call;
             call.detail = QString::number(duration.count());
+            call.at = steadyNow;
             sleeps.append(call);
             return awaitReply(sleeps.last().reply, token);
         };

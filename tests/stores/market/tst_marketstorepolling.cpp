@@ -4,9 +4,13 @@
 #include "MarketStoreFixture.h"
 #include "market/quotes/MarketError.h"
 #include "platform/FixedDate.h"
+#include "sources/gate/OrvelRequestFailure.h"
 #include "stores/market/LiveRefreshCadence.h"
 
 #include <QtTest>
+#include <numeric>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -21,7 +25,13 @@ struct PollingFixture
 
     FakeMarketServices fakes;
     FakeQuoteLoader quotes;
-    std::unique_ptr<MarketStoreFixture> f = std::make_unique<MarketStoreFixture>(fakes.services(), quotes.loader());
+    // When each quote request went out.
+    QList<SteadyTime> sent;
+    std::unique_ptr<MarketStoreFixture> f = std::make_unique<MarketStoreFixture>(
+        fakes.services(), [this, load = quotes.loader()](QStringList symbols, CancelToken token) {
+            sent.append(fakes.steadyNow);
+            return load(std::move(symbols), std::move(token));
+        });
 
     MarketStore &store() { return f->store; }
 
@@ -32,6 +42,39 @@ struct PollingFixture
         for (qsizetype i = 0; i < pending; ++i)
             fakes.sleeps[i].reply->resume();
         FakeMarketServices::settle();
+    }
+
+    // Runs the clocks on by `seconds` as the event loop would: every held quote request fails
+    // with `failure` `took` seconds after it went out, and every sleep ends when its timer
+    // fires, `early` before it is due when it is 20 ms or longer (a coarse timer).
+    void run(double seconds, double took, const std::exception_ptr &failure, std::chrono::milliseconds early)
+    {
+        const SteadyTime end = fakes.steadyIn(seconds);
+        while (true) {
+            SteadyTime next = SteadyTime::max();
+            std::function<void()> fire;
+            for (auto &sleep : fakes.sleeps) {
+                const std::chrono::milliseconds asked(sleep.detail.toLongLong());
+                const SteadyTime fires = sleep.at + asked - (asked >= 20ms ? early : 0ms);
+                if (!sleep.reply->isSettled() && fires < next) {
+                    next = fires;
+                    fire = [reply = sleep.reply] { reply->resume(); };
+                }
+            }
+            for (qsizetype i = 0; i < quotes.calls.size(); ++i) {
+                const SteadyTime answered = sent[i] + std::chrono::milliseconds(std::llround(took * 1000));
+                if (!quotes.calls[i].reply->isSettled() && answered < next) {
+                    next = answered;
+                    fire = [reply = quotes.calls[i].reply, failure] { reply->fail(failure); };
+                }
+            }
+            if (next > end)
+                break;
+            fakes.advance(std::chrono::duration<double>(std::max(next, fakes.steadyNow) - fakes.steadyNow).count());
+            fire();
+            FakeMarketServices::settle();
+        }
+        fakes.advance(std::chrono::duration<double>(end - fakes.steadyNow).count());
     }
 
     QStringList sleptMs() const
@@ -121,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("sleepMs");
         QTest::newRow("quick") << 0.3 << false << 0 << "700";
         QTest::newRow("slow") << 1.2 << false << 0 << "50";
-        QTest::newRow("failed: the backoff") << 0.5 << true << 0 << "1500";
+        QTest::newRow("failed: the backoff from the failure") << 0.5 << true << 0 << "2000";
         QTest::newRow("the clock set back an hour during the fetch") << 0.3 << false << -3600 << "700";
         QTest::newRow("the clock set forward an hour during the fetch") << 0.3 << false << 3600 << "700";
     }
@@ -169,6 +212,45 @@ private slots:
         p.fakes.advance(0.1);
         p.wakeAll();
         QCOMPARE(p.quotes.calls.size(), 2);
+    }
+
+    // The loop wakes for the retry time the store announced, however long the failed request
+    // took and whenever its timer fires: each wait is counted once, from the failure.
+    void eachRetryGoesOutWhenItsWaitEnds_data()
+    {
+        QTest::addColumn<double>("serviceWait");
+        QTest::addColumn<double>("took");
+        QTest::addColumn<int>("earlyMs");
+        QTest::addColumn<QList<double>>("waits");
+        QTest::newRow("a service wait") << 20.0 << 0.3 << 0 << QList<double>{20, 20};
+        QTest::newRow("a service wait, the timer early") << 20.0 << 0.0 << 5 << QList<double>{20, 20};
+        QTest::newRow("a service wait of years") << 1e11 << 0.3 << 0 << QList<double>{600};
+        QTest::newRow("the backoff") << 0.0 << 0.3 << 0 << QList<double>{2, 4, 8, 16, 32, 60, 60};
+        QTest::newRow("the backoff, the timer early") << 0.0 << 0.0 << 5 << QList<double>{2, 4, 8, 16, 32, 60, 60};
+    }
+
+    void eachRetryGoesOutWhenItsWaitEnds()
+    {
+        QFETCH(double, serviceWait);
+        QFETCH(double, took);
+        QFETCH(int, earlyMs);
+        QFETCH(QList<double>, waits);
+        PollingFixture p;
+        const auto failure =
+            serviceWait > 0
+                ? std::make_exception_ptr(OrvelRequestFailure("限流", serviceWait, OrvelConnectionIssue::limited))
+                : std::make_exception_ptr(MarketError("断开"));
+        p.store().startPolling();
+        const double total = std::accumulate(waits.cbegin(), waits.cend(), 0.0) + took * double(waits.size() + 1);
+        p.run(total + 0.5, took, failure, earlyMs * 1ms);
+        QStringList expected;
+        for (const double wait : waits)
+            expected.append(QString::number(wait));
+        // From each failure to the next request.
+        QStringList seen;
+        for (qsizetype i = 1; i < p.sent.size(); ++i)
+            seen.append(QString::number(std::chrono::duration<double>(p.sent[i] - p.sent[i - 1]).count() - took));
+        QCOMPARE(seen.join(", "), expected.join(", "));
     }
 
     void cadence_data()

@@ -189,6 +189,8 @@ private slots:
         QTest::newRow("a longer service wait") << QList<double>{120} << QList<double>{120};
         QTest::newRow("a shorter service wait") << QList<double>{0, 0, 3} << QList<double>{2, 4, 8};
         QTest::newRow("a service wait of years") << QList<double>{1e11} << QList<double>{600};
+        // The service's address is refused until its wait is over, to the last fraction.
+        QTest::newRow("a service wait between milliseconds") << QList<double>{2.0004} << QList<double>{2.001};
     }
 
     void backoff()

@@ -1,5 +1,7 @@
 #include "views/theme/ui/PlainToolTipDescriptions.h"
 
+#include "views/theme/LiteralText.h"
+
 #include <QCoreApplication>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -7,12 +9,12 @@
 
 namespace {
 
-// The description this filter gave a widget, told apart from one set on purpose.
-constexpr char given[] = "plainToolTipDescription";
-
-// What the tooltip shows: rich text when it looks like it, as QToolTip decides.
+// What the tooltip shows: our own tooltips' words as written, other rich text as QToolTip
+// shows it.
 QString plainText(const QString &toolTip)
 {
+    if (auto words = literalToolTipWords(toolTip))
+        return *std::move(words);
     return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
 }
 
@@ -28,11 +30,20 @@ bool PlainToolTipDescriptions::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::ToolTipChange || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
+    const QString toolTip = widget->toolTip();
     const QString description = widget->accessibleDescription();
-    if (!description.isEmpty() && description != widget->property(given).toString())
+    const auto found = m_described.find(widget);
+    const Described last = found != m_described.end() ? *found : Described();
+    if (!description.isEmpty() && description != last.description)
         return false;
-    const QString plain = plainText(widget->toolTip());
-    widget->setProperty(given, plain);
-    widget->setAccessibleDescription(plain);
+    if (toolTip == last.toolTip && description == last.description)
+        return false;
+    if (found == m_described.end())
+        connect(widget, &QObject::destroyed, this, [this](QObject *gone) { m_described.remove(gone); });
+    const QString plain = plainText(toolTip);
+    m_described.insert(widget, {toolTip, plain});
+    // Every description set is an accessibility event, also one that changes nothing.
+    if (plain != description)
+        widget->setAccessibleDescription(plain);
     return false;
 }

@@ -116,6 +116,24 @@ private slots:
         QCOMPARE(description(widget), QString());
     }
 
+    // Qt tells screen readers of every description set, even to the same words: a tooltip set
+    // again (the quote headers set theirs at every refresh) leaves the description as it was
+    // given, the very text, as do the same words in other markup.
+    void theSameWordsAgainLeaveTheDescriptionAlone()
+    {
+        PlainToolTipDescriptions descriptions;
+        QWidget widget;
+        widget.setToolTip(literalToolTip(QStringLiteral("较昨收 & 结算")));
+        const QString given = widget.accessibleDescription();
+        widget.setToolTip(literalToolTip(QStringLiteral("较昨收 & 结算")));
+        QVERIFY2(widget.accessibleDescription().isSharedWith(given), "set again for the same tooltip");
+        widget.setToolTip(QStringLiteral("<b>较昨收 &amp; 结算</b>"));
+        QVERIFY2(widget.accessibleDescription().isSharedWith(given), "set again for the same words");
+        QCOMPARE(description(widget), QStringLiteral("较昨收 & 结算"));
+        widget.setToolTip(literalToolTip(QStringLiteral("白糖")));
+        QCOMPARE(description(widget), QStringLiteral("白糖"));
+    }
+
     // A description given on purpose, before the tooltip or after it, is read instead; without
     // one, the tooltip's words are.
     void aDescriptionSetOnPurposeIsReadInstead()
