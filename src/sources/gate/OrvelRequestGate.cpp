@@ -154,11 +154,7 @@ QCoro::Task<QByteArray> OrvelRequestGate::perform(QString address, CancelToken t
     m_backoffs.remove(address);
     m_retryTimes.remove(address);
     m_problems.erase(endpoint);
-    // The watched symbols change the quote-list path; a list no longer asked for must not
-    // keep warning once the current list gets through.
-    const QString listPrefix = host + QStringLiteral("/list=");
-    if (endpoint.startsWith(listPrefix))
-        std::erase_if(m_problems, [&](const auto &entry) { return entry.first.startsWith(listPrefix); });
+    forgetEarlierLists(host, endpoint);
     co_return response.body;
 }
 
@@ -195,8 +191,16 @@ void OrvelRequestGate::recordFailure(const QString &address, const QString &host
         if (current == m_hostRetryTimes.cend() || retry > current.value())
             m_hostRetryTimes.insert(host, retry);
     }
+    forgetEarlierLists(host, endpoint);
     m_problems[endpoint] = Problem{issue, retry, message};
     throw OrvelRequestFailure(message, delay, issue);
+}
+
+void OrvelRequestGate::forgetEarlierLists(const QString &host, const QString &endpoint)
+{
+    const QString listPrefix = host + QStringLiteral("/list=");
+    if (endpoint.startsWith(listPrefix))
+        std::erase_if(m_problems, [&](const auto &entry) { return entry.first.startsWith(listPrefix); });
 }
 
 OrvelConnectionHealth OrvelRequestGate::health(SteadyTime now) const

@@ -23,9 +23,9 @@ class HttpSession;
 // Every GET to a quote service passes here: identical addresses in flight share one
 // request, a failing address backs off (2, 4 … 60 s or what the service asks, up to ten
 // minutes), a long refusal pauses the whole host, and every failure is kept per host and
-// path for the connection-health line until the same host and path succeeds again (for
-// quote lists, until any quote list of the host succeeds) or, not asked again, 300 s after
-// its retry time.
+// path for the connection-health line until the same host and path succeeds again or, not
+// asked again, 300 s after its retry time. Quote lists count as one path per host: the
+// watched symbols change the list's address, and only the newest list asked is retried.
 // Every wait runs on the steady clock, so setting the wall clock moves none of them.
 class OrvelRequestGate : public QObject
 {
@@ -70,6 +70,9 @@ private:
     QCoro::Task<QByteArray> perform(QString address, CancelToken token);
     [[noreturn]] void recordFailure(const QString &address, const QString &host, const QString &endpoint,
                                     std::exception_ptr error);
+    // A quote list was asked: the lists asked before it are no longer retried, so their problems
+    // must neither warn nor tell when the next try goes out.
+    void forgetEarlierLists(const QString &host, const QString &endpoint);
 
     HttpSession *m_session;
     QString m_sourceName;

@@ -237,6 +237,23 @@ private slots:
         QCOMPARE(gate->health().details, QString("127.0.0.1/other：Orvel行情服务暂不可用（500），自动重试"));
     }
 
+    // The watched symbols change during an outage: the list asked before is never retried, and
+    // the health line counts down to the next try of the list asked now, not "正在重试" for it.
+    void aQuoteListFailureReplacesTheProblemsOfOtherListsOfItsHost()
+    {
+        const FakeQuoteService::Response refusal{503, "x", {{"Retry-After", "20"}}, 0};
+        service->route("/list=a,b", refusal);
+        service->route("/list=a", refusal);
+        fetch("/list=a,b");
+        advance(10);
+        QCOMPARE(gate->health().summary, QString("行情服务异常 · 10 秒后重试"));
+        advance(10);
+        fetch("/list=a");
+        advance(5);
+        QCOMPARE(gate->health().summary, QString("行情服务异常 · 15 秒后重试"));
+        QCOMPARE(gate->health().details, QString("127.0.0.1/list=a：Orvel行情服务暂不可用（503），自动重试"));
+    }
+
     // One stock's previous days failed once and are never asked again, while quote lists and
     // candles flow: the warning ages out. A path still asked and failing keeps warning.
     void aProblemNotAskedAgainAgesOut_data()
