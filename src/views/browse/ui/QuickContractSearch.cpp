@@ -1,6 +1,7 @@
 #include "views/browse/ui/QuickContractSearch.h"
 
 #include "market/theme/Palette.h"
+#include "stores/app/AppChannel.h"
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
@@ -47,7 +48,7 @@ QuickContractSearch::QuickContractSearch(CatalogStore &catalog, MarketStore &sto
       m_openWindow(std::move(openWindow)), m_search(catalog, initialQuery)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("快速搜索"));
+    setWindowTitle(AppChannel::windowTitle(QStringLiteral("快速搜索")));
     setFixedSize(640, 460);
     setUpDarkSheet(*this, {.whiteFieldText = true, .fieldsOnBackground = true});
 

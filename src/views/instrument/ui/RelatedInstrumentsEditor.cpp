@@ -1,6 +1,7 @@
 #include "views/instrument/ui/RelatedInstrumentsEditor.h"
 
 #include "market/theme/Palette.h"
+#include "stores/app/AppChannel.h"
 #include "stores/catalog/CatalogStore.h"
 #include "stores/contracts/MainContractsStore.h"
 #include "stores/market/MarketStore.h"
@@ -120,7 +121,7 @@ RelatedInstrumentsEditor::RelatedInstrumentsEditor(MarketStore &store, CatalogSt
     : QDialog(parent), m_store(store), m_catalog(catalog), m_mainContracts(mainContracts), m_source(source)
 {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("关联标的"));
+    setWindowTitle(AppChannel::windowTitle(QStringLiteral("关联标的")));
     setFixedSize(760, 520);
     setUpDarkSheet(*this, {.whiteFieldText = true});
 

@@ -160,6 +160,8 @@ private slots:
         QCOMPARE(f.sheet()->searchField()->text(), QStringLiteral("a"));
         QVERIFY(f.field->text().isEmpty());
         QCOMPARE(f.sheet()->size(), QSize(640, 460));
+        // Titled as every secondary window, so the platform adds no name of its own.
+        QCOMPARE(f.sheet()->windowTitle(), QStringLiteral("快速搜索 · Orvel Market"));
         type(*f.sheet(), Qt::Key_B);
         QCOMPARE(f.sheet()->searchField()->text(), QStringLiteral("ab"));
 

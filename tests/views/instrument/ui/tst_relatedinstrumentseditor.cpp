@@ -142,6 +142,7 @@ private slots:
         s.open();
         QCOMPARE(s.editor->results().size(), 80);
         QVERIFY(s.editor->searchField()->hasFocus());
+        QCOMPARE(s.editor->windowTitle(), QStringLiteral("关联标的 · Orvel Market"));
         QTest::keyClicks(s.editor->searchField(), QStringLiteral("no such thing"));
         QCOMPARE(labelTexts(s.editor->resultList()), QStringList{QStringLiteral("未找到匹配标的")});
     }
