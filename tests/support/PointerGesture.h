@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 // Moves the pointer over `window` from `from` to `to` in `steps` even steps, with the buttons
@@ -15,6 +17,16 @@ inline void moveInSteps(QWindow &window, const QPoint &from, const QPoint &to, i
 {
     for (int step = 1; step <= steps; ++step)
         QTest::mouseMove(&window, from + (to - from) * step / steps);
+}
+
+// Wheel notches at `point` of a window, the left button held, routed as the window system's
+// are: to the widget under the pointer, which passes them up to its scroll area.
+inline void turnWheel(QWindow &window, const QPoint &point, int notches)
+{
+    QWheelEvent event(point, window.mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::LeftButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&window, &event);
 }
 
 // Where the middle of `menu`'s item `text` lies on the screen with the menu's top left corner at

@@ -36,10 +36,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QWindow>
 
 using namespace Contracts;
@@ -129,16 +127,6 @@ QList<CatalogEntry> manyProducts(int count)
                                     QStringLiteral("品种") + letters, QStringLiteral("上期所")));
     }
     return entries;
-}
-
-// Wheel notches at `point` of a window, routed as the window system's are: to the widget under
-// the pointer, which passes them up to its scroll area.
-void turnWheel(QWindow &window, const QPoint &point, int notches)
-{
-    QWheelEvent event(point, window.mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::LeftButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(&window, &event);
 }
 
 // Picks an exchange from the sidebar's menu as the user does.
