@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 // Moves the pointer over `window` from `from` to `to` in `steps` even steps, with the buttons
@@ -15,6 +17,16 @@ inline void moveInSteps(QWindow &window, const QPoint &from, const QPoint &to, i
 {
     for (int step = 1; step <= steps; ++step)
         QTest::mouseMove(&window, from + (to - from) * step / steps);
+}
+
+// Wheel notches at `point` of a window, the left button held, routed as the window system's
+// are: to the widget under the pointer, which passes them up to its scroll area.
+inline void turnWheel(QWindow &window, const QPoint &point, int notches)
+{
+    QWheelEvent event(point, window.mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::LeftButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&window, &event);
 }
 
 // Where the middle of `menu`'s item `text` lies on the screen with the menu's top left corner at
@@ -55,4 +67,48 @@ inline QPointer<QMenu> endDragThenLetGoOnMoveUp(QWindow &window, const QPoint &h
     moveInSteps(window, held, upward);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, upward);
     return opened;
+}
+
+// Ways of cancelling a drag while the left button stays down, as a test's data "way": "Escape",
+// "right click", "middle click", "menu key" (the row menu from the keyboard), "Ctrl+K" (the group
+// search popup), "Ctrl+J" (the quick search sheet) and "another window" (activated).
+inline void dragCancellingWays(std::initializer_list<const char *> ways)
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : ways)
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// Cancels a drag held at `held` of the top-level `window` the way `way` of dragCancellingWays,
+// lets the left button go there, then closes what the way opened: `window` is active again.
+inline void cancelDragThenLetGo(QWidget &window, const QPoint &held, const QString &way)
+{
+    QWindow &handle = *window.windowHandle();
+    QWidget other;
+    if (way == u"Escape") {
+        QTest::keyClick(&handle, Qt::Key_Escape);
+    } else if (way == u"right click") {
+        QTest::mouseClick(&handle, Qt::RightButton, {}, held);
+    } else if (way == u"middle click") {
+        QTest::mouseClick(&handle, Qt::MiddleButton, {}, held);
+    } else if (way == u"menu key") {
+        // The window sends the menu key's to the widget holding the keyboard.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, held, handle.mapToGlobal(held));
+        QCoreApplication::sendEvent(&handle, &menuKey);
+    } else if (way == u"Ctrl+K") {
+        QTest::keyClick(&handle, Qt::Key_K, Qt::ControlModifier);
+    } else if (way == u"Ctrl+J") {
+        QTest::keyClick(&handle, Qt::Key_J, Qt::ControlModifier);
+    } else {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QTest::mouseRelease(&handle, Qt::LeftButton, {}, held);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget *active = QApplication::activeWindow(); active && active != &window)
+        active->close();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }

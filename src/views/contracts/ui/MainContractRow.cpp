@@ -24,11 +24,10 @@
 #include <QVBoxLayout>
 
 MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites, const CatalogEntry &entry,
-                                 QWidget *content, std::function<void(const QString &)> openWindow, QWidget *parent)
+                                 QScrollArea &list, std::function<void(const QString &)> openWindow, QWidget *parent)
     : QWidget(parent),
       m_state(state),
       m_entry(entry),
-      m_content(content),
       m_openWindow(std::move(openWindow)),
       m_handle(new SymbolView(Symbol::lines, QSize(12, 32), 9)),
       m_star(new MainContractFavorite(favorites, entry.instrument)),
@@ -45,7 +44,7 @@ MainContractRow::MainContractRow(MainContractsState &state, Favorites &favorites
     m_handle->setToolTip(literalToolTip(QStringLiteral("拖动调整主力品种顺序，换月后保留位置")));
     m_handle->setCursor(Qt::OpenHandCursor);
     new HandleDrag(
-        m_handle, m_content, [this](double y) { m_state.dragMoved(m_entry, y); },
+        m_handle, list, [this](double y) { m_state.dragMoved(m_entry, y); },
         [this](double y) { m_state.dragEnded(m_entry, y); }, [this] { m_state.dragDropped(); });
 
     // A long name gives way and is cut; the code and the quote keep their widths.

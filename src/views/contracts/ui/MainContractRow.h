@@ -10,6 +10,7 @@ class MainContractFavorite;
 class MainContractQuote;
 class MainContractsState;
 class QLabel;
+class QScrollArea;
 class SymbolView;
 class TerminalButton;
 
@@ -22,8 +23,8 @@ class MainContractRow : public QWidget
     Q_OBJECT
 
 public:
-    // `content` is the widget the rows lie in: drags are measured in its coordinates.
-    MainContractRow(MainContractsState &state, Favorites &favorites, const CatalogEntry &entry, QWidget *content,
+    // `list` is the list the row lies in: drags are measured in its content's coordinates.
+    MainContractRow(MainContractsState &state, Favorites &favorites, const CatalogEntry &entry, QScrollArea &list,
                     std::function<void(const QString &id)> openWindow, QWidget *parent = nullptr);
 
     const CatalogEntry &entry() const { return m_entry; }
@@ -44,7 +45,6 @@ protected:
 private:
     MainContractsState &m_state;
     const CatalogEntry m_entry;
-    QWidget *m_content;
     std::function<void(const QString &)> m_openWindow;
     SymbolView *m_handle;
     MainContractFavorite *m_star;

@@ -110,7 +110,7 @@ void MainContractsList::showRowsInView()
     for (qsizetype i = first; i < end; ++i) {
         MainContractRow *&row = m_rows[m_listed[i]];
         if (!row)
-            row = new MainContractRow(m_state, m_favorites, matches[i], m_content, m_openWindow, m_content);
+            row = new MainContractRow(m_state, m_favorites, matches[i], *this, m_openWindow, m_content);
         row->setGeometry(0, int(i) * rowHeight, m_content->width(), rowHeight);
         inView.append(row);
     }

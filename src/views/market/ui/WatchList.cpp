@@ -25,8 +25,9 @@ WatchList::WatchList(MarketViewState &state, std::function<void(const QString &)
       m_rows(new InstrumentRowsModel(this)),
       m_delegate(new WatchListDelegate(state, this)),
       m_empty(new WatchListEmptyState(state, m_openWindow, viewport())),
-      m_autoScroll(new EdgeAutoScroll(*this, [this] { dragTo(m_pointer); })),
-      m_hold(*this, [this] { cancelPress(); })
+      m_autoScroll(new EdgeAutoScroll(*this)),
+      m_hold(*this, [this] { cancelPress(); }),
+      m_scrolling(*this, [this] { dragTo(m_pointer); })
 {
     ListRowDelegate::showIn(*this, m_rows, m_delegate);
     // As the row buttons were: the Page Up / Page Down shortcuts stay the window's.
@@ -189,6 +190,8 @@ void WatchList::mouseMoveEvent(QMouseEvent *event)
         if (!m_press->dragging)
             return;
         m_hold.start();
+        // After the frames a scroll reports: the drop is found among them.
+        m_scrolling.follow();
     }
     dragTo(m_pointer);
     m_autoScroll->follow(m_pointer);
@@ -225,6 +228,7 @@ std::optional<WatchList::Press> WatchList::endPress()
 {
     m_autoScroll->stop();
     m_hold.stop();
+    m_scrolling.stop();
     return std::exchange(m_press, std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "views/market/ui/WatchListRowLayout.h"
 #include "views/theme/ui/DragHold.h"
+#include "views/theme/ui/ScrollUnderDrag.h"
 
 #include <QListView>
 #include <functional>
@@ -16,12 +17,12 @@ class InstrumentRowsModel;
 // The scrolling list of watch-list rows, or the empty state. Rows are painted only in view:
 // a quote repaints what is shown, and the frames of the rows in view go to the state once per
 // layout pass or scroll, in list-content coordinates, so only those rows are drop targets; a
-// drag held near an edge scrolls the list. A drag ends on the left button's release, which
-// moves the row, or with no move on Escape, the row menu, the list hidden or whatever takes
-// the left button away (`DragHold`); its drop bar, scrolling and hold on the keyboard end with
-// it. A click on the body selects the row, on the star removes the favourite; the context menu
-// offers groups, the menu bar and moves. The selection is scrolled into view whenever it
-// changes.
+// drag held near an edge scrolls the list, and however the list scrolls, the drop bar follows
+// the rows under the pointer. A drag ends on the left button's release, which moves the row, or
+// with no move on Escape, the row menu, the list hidden or whatever takes the left button away
+// (`DragHold`); its drop bar, scrolling and hold on the keyboard end with it. A click on the
+// body selects the row, on the star removes the favourite; the context menu offers groups, the
+// menu bar and moves. The selection is scrolled into view whenever it changes.
 class WatchList : public QListView
 {
     Q_OBJECT
@@ -84,6 +85,7 @@ private:
     WatchListEmptyState *m_empty;
     EdgeAutoScroll *m_autoScroll;
     DragHold m_hold;
+    ScrollUnderDrag m_scrolling;
     std::optional<Press> m_press;
     QPoint m_pointer;
 };

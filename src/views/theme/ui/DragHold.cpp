@@ -27,9 +27,10 @@ bool isPointerMenu(const QEvent &event)
         && static_cast<const QContextMenuEvent &>(event).reason() == QContextMenuEvent::Mouse;
 }
 
-// The rest of a cancelled drag's gesture, eaten in every window until no button is held: a menu
-// open meanwhile takes a move with a button held as a pick and the release as its choice. It
-// outlives the drag's widget, which ending the drag may delete.
+// The rest of a cancelled drag's gesture, eaten in every window until no button is held, and
+// its last release in every widget: a menu open meanwhile takes a move with a button held as a
+// pick and the release as its choice. It outlives the drag's widget, which ending the drag may
+// delete.
 class CancelledGesture final : public QObject
 {
 public:
@@ -40,7 +41,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (isPointerMenu(*event))
             return true;
@@ -54,6 +55,12 @@ protected:
         }
         if (mouse->buttons() != Qt::NoButton)
             return true;
+        // The last release reaches the window, which lets go of the widget the press went to:
+        // else every later move goes to that widget, and hover, tooltips and crosshairs die until
+        // the next click. No widget gets it; the window hands it on to one, or to none when that
+        // widget is gone, and then the next move ends the gesture.
+        if (event->type() == QEvent::MouseButtonRelease && !watched->isWidgetType())
+            return false;
         finish();
         return event->type() != QEvent::MouseMove;
     }

@@ -15,7 +15,8 @@ class QWidget;
 // back however the drag ends, destruction included.
 // A lost drag is cancelled, and so is the rest of its gesture: the press that loses it does
 // nothing else (no context menu comes of it), and until every button is up no press, move or
-// release reaches any window, so the release chooses nothing, not even in a menu that opened.
+// release reaches any widget, so the release chooses nothing, not even in a menu that opened.
+// Only the last release reaches the window, which lets go of the widget the press went to.
 class DragHold : public QObject
 {
 public:

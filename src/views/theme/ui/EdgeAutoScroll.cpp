@@ -12,8 +12,7 @@ constexpr int fastest = 40;
 
 } // namespace
 
-EdgeAutoScroll::EdgeAutoScroll(QAbstractScrollArea &area, std::function<void()> scrolled)
-    : QObject(&area), m_area(area), m_scrolled(std::move(scrolled))
+EdgeAutoScroll::EdgeAutoScroll(QAbstractScrollArea &area) : QObject(&area), m_area(area)
 {
     m_timer.setInterval(30);
     connect(&m_timer, &QTimer::timeout, this, &EdgeAutoScroll::step);
@@ -45,10 +44,7 @@ void EdgeAutoScroll::stop()
 void EdgeAutoScroll::step()
 {
     QScrollBar *bar = m_area.verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + m_step);
-    if (bar->value() != before)
-        m_scrolled();
+    bar->setValue(bar->value() + m_step);
     if (atEnd())
         stop();
 }

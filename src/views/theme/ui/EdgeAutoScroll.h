@@ -3,18 +3,16 @@
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
-#include <functional>
 
 class QAbstractScrollArea;
 
 // While a drag holds the pointer near the top or bottom edge of a scroll area's viewport, or
-// beyond it, scrolls the area a step at a time, the faster the deeper, and tells after each step
-// so the drag can follow the rows that came into view. It rests at the end of the area, and
-// after `stop`, until the pointer moves again.
+// beyond it, scrolls the area a step at a time, the faster the deeper. It rests at the end of
+// the area, and after `stop`, until the pointer moves again.
 class EdgeAutoScroll : public QObject
 {
 public:
-    EdgeAutoScroll(QAbstractScrollArea &area, std::function<void()> scrolled);
+    explicit EdgeAutoScroll(QAbstractScrollArea &area);
 
     // The pointer moved to `pointer`, in viewport coordinates: scrolls while it is near an edge.
     void follow(const QPoint &pointer);
@@ -26,7 +24,6 @@ private:
     bool atEnd() const;
 
     QAbstractScrollArea &m_area;
-    std::function<void()> m_scrolled;
     QTimer m_timer;
     int m_step = 0;
 };

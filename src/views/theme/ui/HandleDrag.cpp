@@ -1,13 +1,14 @@
 #include "views/theme/ui/HandleDrag.h"
 
 #include <QMouseEvent>
-#include <QWidget>
+#include <QScrollArea>
 #include <cmath>
 #include <utility>
 
-HandleDrag::HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended, std::function<void()> dropped)
-    : QObject(handle), m_handle(handle), m_area(area), m_moved(std::move(moved)), m_ended(std::move(ended)),
-      m_dropped(std::move(dropped)), m_hold(*handle, [this] { drop(); })
+HandleDrag::HandleDrag(QWidget *handle, QScrollArea &list, Step moved, Step ended, std::function<void()> dropped)
+    : QObject(handle), m_handle(handle), m_area(list.widget()), m_moved(std::move(moved)), m_ended(std::move(ended)),
+      m_dropped(std::move(dropped)), m_hold(*handle, [this] { drop(); }),
+      m_scrolling(list, [this] { m_moved(m_area->mapFromGlobal(m_pointer).y()); })
 {
     handle->installEventFilter(this);
 }
@@ -15,11 +16,6 @@ HandleDrag::HandleDrag(QWidget *handle, QWidget *area, Step moved, Step ended, s
 bool HandleDrag::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    if (watched == m_area) {
-        if (type == QEvent::Move)
-            m_moved(m_area->mapFromGlobal(m_pointer).y());
-        return false;
-    }
     if (watched != m_handle
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
@@ -56,7 +52,7 @@ void HandleDrag::start()
 {
     m_dragging = true;
     m_hold.start();
-    m_area->installEventFilter(this);
+    m_scrolling.follow();
 }
 
 void HandleDrag::end()
@@ -64,7 +60,7 @@ void HandleDrag::end()
     m_pressAt.reset();
     m_dragging = false;
     m_hold.stop();
-    m_area->removeEventFilter(this);
+    m_scrolling.stop();
 }
 
 void HandleDrag::drop()

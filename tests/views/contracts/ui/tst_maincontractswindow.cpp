@@ -1,5 +1,7 @@
 #include "../ContractsFixture.h"
+#include "CandleReadout.h"
 #include "HandleMouse.h"
+#include "HoverToolTip.h"
 #include "NoCatalog.h"
 #include "Pixels.h"
 #include "PointerGesture.h"
@@ -36,10 +38,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QWindow>
 
 using namespace Contracts;
@@ -129,16 +129,6 @@ QList<CatalogEntry> manyProducts(int count)
                                     QStringLiteral("品种") + letters, QStringLiteral("上期所")));
     }
     return entries;
-}
-
-// Wheel notches at `point` of a window, routed as the window system's are: to the widget under
-// the pointer, which passes them up to its scroll area.
-void turnWheel(QWindow &window, const QPoint &point, int notches)
-{
-    QWheelEvent event(point, window.mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::LeftButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(&window, &event);
 }
 
 // Picks an exchange from the sidebar's menu as the user does.
@@ -617,6 +607,42 @@ private slots:
         QCOMPARE(w.ordered(), moved);
         QCOMPARE(w.state().dropTarget(), std::nullopt);
         QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+    }
+
+    void aCancelledDragLeavesHoverWorking_data()
+    {
+        dragCancellingWays({"Escape", "right click", "middle click", "menu key", "another window"});
+    }
+
+    // A row's drag cancelled with the left button down, the button then let go: the order
+    // stays, and with no click first, moving over the chart shows the candle under the pointer
+    // and resting on a button shows its tooltip.
+    void aCancelledDragLeavesHoverWorking()
+    {
+        QFETCH(QString, way);
+        Window w(manyProducts(20));
+        w.open();
+        w.f.services.historyCalls.last().reply->resume(dailyHistory(30));
+        FakeMarketServices::settle();
+        const auto *chart = qobject_cast<CandleChart *>(w.content->panel()->chartView());
+        QVERIFY(chart);
+        const QStringList before = w.ordered();
+        const QWidget *handle = w.sidebar().list()->rows().at(1)->handle();
+        const QPoint pressed = handle->mapTo(w.frame, handle->rect().center());
+        const QPoint held = pressed + QPoint(0, 60);
+        QWindow &window = *w.frame->windowHandle();
+        QTest::mousePress(&window, Qt::LeftButton, {}, pressed);
+        moveInSteps(window, pressed, held);
+        QVERIFY(w.state().dropTarget());
+        cancelDragThenLetGo(*w.frame, held, way);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w.ordered(), before);
+
+        const QWidget *plot = chart->plot();
+        moveInSteps(window, held, plot->mapTo(w.frame, plot->rect().center()));
+        QTRY_VERIFY2(readoutWords(*chart).contains(QStringLiteral("开 ")), qPrintable(readoutWords(*chart)));
+        QVERIFY(restedToolTip(*w.frame, *w.sidebar().infoButton()).contains(QStringLiteral("查看目录更新时间与主力选取规则")));
     }
 
     void theRowMenuMovesAndResets()

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 
 namespace {
 
@@ -97,17 +98,28 @@ void click(WatchList &list, const QPoint &point)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
 }
 
-// Whether a drop bar is painted over any row in view: the accent across the rows' bodies.
-bool showsDropBar(Sidebar &s)
+// Where a drop bar is painted over the rows in view, in the list's viewport: the lines of
+// pixels the accent crosses the rows' bodies in. None when no bar shows.
+QList<int> dropBarLines(Sidebar &s)
 {
     WatchList &list = *s.sidebar.list();
     const QStringList inView = s.listed();
     if (inView.isEmpty())
-        return false;
+        return {};
+    const QImage shown = snapshot(s.sidebar);
     const QRect body = shownRow(list, inView.first())->layout.body;
-    const QRect strip(list.viewport()->mapTo(&s.sidebar, QPoint(body.left(), 0)),
-                      QSize(100, list.viewport()->height()));
-    return containsColour(snapshot(s.sidebar), strip, Palette::accent(), 2);
+    QList<int> lines;
+    for (int y = 0; y < list.viewport()->height(); ++y) {
+        const QRect line(list.viewport()->mapTo(&s.sidebar, QPoint(body.left(), y)), QSize(100, 1));
+        if (containsColour(shown, line, Palette::accent(), 2))
+            lines.append(y);
+    }
+    return lines;
+}
+
+bool showsDropBar(Sidebar &s)
+{
+    return !dropBarLines(s).isEmpty();
 }
 
 // Keeps the pointer's leave from a window while a menu is shown, as under X: there the menu
@@ -665,6 +677,55 @@ private slots:
             QVERIFY(qobject_cast<WatchListRowMenu *>(opened));
         if (opened)
             opened->close();
+    }
+
+    void theDropBarShowsWhereAReleaseDropsAfterTheListScrolls_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("Page Up past the top") << "Page Up";
+        QTest::newRow("held at the bottom edge") << "edge";
+    }
+
+    // The list scrolls under a still pointer mid-drag: the drop bar moves to the rows now under
+    // the pointer, and the release there, without a move, lands the row where the bar showed.
+    void theDropBarShowsWhereAReleaseDropsAfterTheListScrolls()
+    {
+        QFETCH(QString, way);
+        Sidebar s(manyFavourites(40));
+        s.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.sidebar));
+        WatchList &list = *s.sidebar.list();
+        const QWidget &viewport = *list.viewport();
+        QWindow &window = *s.sidebar.windowHandle();
+        const QScrollBar &scroll = *list.verticalScrollBar();
+        // Page Up from the first row wraps to the last.
+        s.fixture.store.select(s.listed().first());
+        const QString dragged = s.listed().at(1);
+        const QPoint handle = viewport.mapTo(&s.sidebar, shownRow(list, dragged)->layout.handle.center());
+        const QPoint held(handle.x(), way == u"edge" ? viewport.mapTo(&s.sidebar, QPoint(0, viewport.height() - 4)).y()
+                                                     : handle.y() + 60);
+        QTest::mousePress(&window, Qt::LeftButton, {}, handle);
+        moveInSteps(window, handle, held);
+        QVERIFY(s.state.dropTarget());
+        if (way == u"wheel")
+            turnWheel(window, held, -1);
+        else if (way == u"Page Up")
+            QTest::keyClick(&window, Qt::Key_PageUp);
+        else
+            QTRY_COMPARE(scroll.value(), scroll.maximum());
+        QVERIFY(scroll.value() >= 3 * WatchListRowLayout::height());
+
+        // The bar lies on the row boundary nearest the pointer.
+        const int pointer = viewport.mapFrom(&s.sidebar, held).y();
+        const QList<int> bar = dropBarLines(s);
+        QVERIFY2(!bar.isEmpty() && std::abs(bar.first() - pointer) <= WatchListRowLayout::height() / 2 + 2,
+                 qPrintable(QStringLiteral("the bar at %1, the pointer at %2").arg(bar.value(0, -1)).arg(pointer)));
+        const QString target = s.state.dropTarget().value_or(QString());
+        const bool after = s.state.dropAfter();
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, held);
+        const QStringList order = s.fixture.store.favoriteOrder();
+        QCOMPARE(order.indexOf(dragged), order.indexOf(target) + (after ? 1 : -1));
     }
 
     // Held at the bottom, a drag scrolls to the end of the list and rests there: scrolled up

@@ -1,10 +1,14 @@
 #include "AppFixture.h"
+#include "CandleReadout.h"
 #include "DeliveredClick.h"
+#include "HoverToolTip.h"
+#include "PointerGesture.h"
 #include "views/market/MarketViewState.h"
 #include "views/shell/ui/AppCommands.h"
 #include "views/market/ui/MarketFooter.h"
 #include "views/market/ui/MarketEmptyState.h"
 #include "views/market/ui/MarketView.h"
+#include "views/market/ui/WatchList.h"
 #include "views/market/ui/WatchListSidebar.h"
 #include "views/browse/ui/QuickContractSearch.h"
 #include "views/browse/ui/QuickSearchLauncher.h"
@@ -35,12 +39,12 @@ MarketView *mainView(const AppFixture &fixture)
     return fixture.app->windows().window("market")->findChild<MarketView *>();
 }
 
-// Answers every chart load the store is waiting on with an empty history.
-void answerCharts(FakeMarketServices &services)
+// Answers every chart load the store is waiting on with `history`, none by default.
+void answerCharts(FakeMarketServices &services, const ContractHistoryData &history = {})
 {
     for (auto &call : services.historyCalls)
         if (!call.reply->isSettled())
-            call.reply->resume(ContractHistoryData{});
+            call.reply->resume(history);
     FakeMarketServices::settle();
 }
 
@@ -341,6 +345,45 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&main));
         filterThenQuickSearch(main);
         QCOMPARE(nativeChildren(main), 0);
+    }
+
+    void aCancelledDragLeavesHoverWorking_data()
+    {
+        dragCancellingWays({"Escape", "right click", "middle click", "menu key", "Ctrl+K", "Ctrl+J", "another window"});
+    }
+
+    // A watch-list drag cancelled with the left button down, the button then let go: the row
+    // stays, and with no click first, moving over the chart shows the candle under the pointer
+    // and resting on a button shows its tooltip.
+    void aCancelledDragLeavesHoverWorking()
+    {
+        QFETCH(QString, way);
+        AppFixture fixture;
+        fixture.app->launch();
+        QWidget &main = *fixture.app->windows().window("market");
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        answerCharts(fixture.services, dailyHistory(30));
+        const auto *chart = qobject_cast<CandleChart *>(main.findChild<DetailChartColumn *>()->chart());
+        QVERIFY(chart);
+        const auto *sidebar = main.findChild<WatchListSidebar *>();
+        const WatchList &list = *sidebar->list();
+        const QStringList order = fixture.store().favoriteOrder();
+        const QRect handleFrame = list.rowLayout(list.symbolsInView().at(1))->handle;
+        const QPoint handle = list.viewport()->mapTo(&main, handleFrame.center());
+        const QPoint held = handle + QPoint(0, 60);
+        QWindow &window = *main.windowHandle();
+        QTest::mousePress(&window, Qt::LeftButton, {}, handle);
+        moveInSteps(window, handle, held);
+        QVERIFY(mainView(fixture)->state().dropTarget());
+        cancelDragThenLetGo(main, held, way);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(fixture.store().favoriteOrder(), order);
+
+        const QWidget *plot = chart->plot();
+        moveInSteps(window, held, plot->mapTo(&main, plot->rect().center()));
+        QTRY_VERIFY2(readoutWords(*chart).contains(QStringLiteral("开 ")), qPrintable(readoutWords(*chart)));
+        QVERIFY(restedToolTip(main, *sidebar->addButton()).contains(QStringLiteral("发现品种并收藏到自选")));
     }
 
     void theIndicatorSheetIsOpenWhileTheStateAsksForIt()
