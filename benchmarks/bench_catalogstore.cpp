@@ -135,8 +135,9 @@ struct PublishedCatalog
         groups["sh_a"] = shanghai;
         groups["sz_a"] = shenzhen;
         root["groups"] = groups;
-        file = CatalogFixture::bytes(root);
-        manifest = CatalogFixture::bytes(CatalogFixture::manifest(file, key));
+        const CatalogFixture::Publication published = CatalogFixture::publish(root, key);
+        file = published.file;
+        manifest = CatalogFixture::bytes(published.manifest);
     }
 };
 

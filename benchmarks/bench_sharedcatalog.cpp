@@ -16,6 +16,7 @@ struct SavedCatalog
 {
     TestSigningKey key;
     QByteArray file;
+    QJsonObject manifest;
     QByteArray saved;
 
     SavedCatalog()
@@ -32,8 +33,9 @@ struct SavedCatalog
         }
         groups["us_stocks"] = us;
         root["groups"] = groups;
-        file = CatalogFixture::bytes(root);
-        const QJsonObject manifest = CatalogFixture::manifest(file, key);
+        const CatalogFixture::Publication published = CatalogFixture::publish(root, key);
+        file = published.file;
+        manifest = published.manifest;
         saved = QJsonDocument(QJsonObject{{"manifest", manifest}, {"data", QString::fromLatin1(file.toBase64())}})
                     .toJson(QJsonDocument::Compact);
     }
@@ -66,7 +68,7 @@ BENCHMARK(BM_RestoreSavedCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_DecodeSnapshot(benchmark::State &state)
 {
     const SavedCatalog &catalog = fixture();
-    const auto manifest = SharedCatalogManifest::fromJson(CatalogFixture::manifest(catalog.file, catalog.key));
+    const auto manifest = SharedCatalogManifest::fromJson(catalog.manifest);
     const QString key = catalog.key.publicKeyBase64();
     for (auto _ : state)
         benchmark::DoNotOptimize(manifest.decodeSnapshot(catalog.file, key, QDateTime::currentDateTimeUtc()));

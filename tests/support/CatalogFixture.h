@@ -69,7 +69,14 @@ inline QJsonObject match(const QJsonObject &catalogEntry, double openInterest = 
                        {QStringLiteral("volume"), volume}};
 }
 
-inline QJsonObject document(const QString &generatedAt)
+// The nodes, and the main-contract section's nodes.
+struct Contents
+{
+    QJsonObject groups;
+    QJsonObject mainContracts;
+};
+
+inline Contents build()
 {
     QJsonObject groups;
     const auto fill = [&groups](const QString &node, int count, auto makeEntry) {
@@ -115,12 +122,25 @@ inline QJsonObject document(const QString &generatedAt)
                                  deliveryEntry(n)});
         section.insert(futuresNode(n), QJsonArray{match(deliveryEntry(n))});
     }
+    return Contents{groups, section};
+}
 
+// Built once per program: some 16,500 entries take seconds under the sanitizers. Documents
+// share them until a test changes one.
+inline const Contents &contents()
+{
+    static const Contents once = build();
+    return once;
+}
+
+inline QJsonObject document(const QString &generatedAt)
+{
     return QJsonObject{{QStringLiteral("schemaVersion"), 1},
                        {QStringLiteral("generatedAt"), generatedAt},
-                       {QStringLiteral("groups"), groups},
+                       {QStringLiteral("groups"), contents().groups},
                        {QStringLiteral("mainContracts"),
-                        QJsonObject{{QStringLiteral("generatedAt"), generatedAt}, {QStringLiteral("groups"), section}}}};
+                        QJsonObject{{QStringLiteral("generatedAt"), generatedAt},
+                                    {QStringLiteral("groups"), contents().mainContracts}}}};
 }
 
 inline QByteArray bytes(const QJsonObject &object)
@@ -128,10 +148,17 @@ inline QByteArray bytes(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The manifest that describes `file` truthfully, signed with `key`.
-inline QJsonObject manifest(const QByteArray &file, const TestSigningKey &key)
+// A catalog file as its publisher writes it, and the manifest that describes it truthfully.
+struct Publication
 {
-    const QJsonObject root = QJsonDocument::fromJson(file).object();
+    QByteArray file;
+    QJsonObject manifest;
+};
+
+// `root` serialised, its manifest signed with `key`.
+inline Publication publish(const QJsonObject &root, const TestSigningKey &key)
+{
+    const QByteArray file = bytes(root);
     const QJsonObject groups = root.value(QStringLiteral("groups")).toObject();
     QJsonObject counts;
     qint64 entries = 0;
@@ -140,14 +167,14 @@ inline QJsonObject manifest(const QByteArray &file, const TestSigningKey &key)
         entries += it->toArray().size();
     }
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex());
-    return QJsonObject{{QStringLiteral("schemaVersion"), 1},
-                       {QStringLiteral("generatedAt"), root.value(QStringLiteral("generatedAt"))},
-                       {QStringLiteral("file"), QStringLiteral("catalog-") + digest + QStringLiteral(".json")},
-                       {QStringLiteral("sha256"), digest},
-                       {QStringLiteral("bytes"), file.size()},
-                       {QStringLiteral("entryCount"), entries},
-                       {QStringLiteral("groupCounts"), counts},
-                       {QStringLiteral("signature"), QString::fromLatin1(key.sign(file).toBase64())}};
+    return {file, QJsonObject{{QStringLiteral("schemaVersion"), 1},
+                              {QStringLiteral("generatedAt"), root.value(QStringLiteral("generatedAt"))},
+                              {QStringLiteral("file"), QStringLiteral("catalog-") + digest + QStringLiteral(".json")},
+                              {QStringLiteral("sha256"), digest},
+                              {QStringLiteral("bytes"), file.size()},
+                              {QStringLiteral("entryCount"), entries},
+                              {QStringLiteral("groupCounts"), counts},
+                              {QStringLiteral("signature"), QString::fromLatin1(key.sign(file).toBase64())}}};
 }
 
 } // namespace CatalogFixture

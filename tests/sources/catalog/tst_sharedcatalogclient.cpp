@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "sources/catalog/SharedCatalogClient.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QTest>
 #include <QThreadPool>
@@ -42,6 +43,8 @@ class TestSharedCatalogClient : public QObject
     Q_OBJECT
 
     TestSigningKey m_key;
+    // By date and first name: each catalog is serialised and signed once per program.
+    QHash<QPair<QString, QString>, CatalogFixture::Publication> m_publications;
     std::unique_ptr<FakeQuoteService> m_service;
     std::unique_ptr<SettingsStore> m_store;
     QDateTime m_now;
@@ -49,24 +52,31 @@ class TestSharedCatalogClient : public QObject
 
     QString base() const { return m_service->baseUrl() + "/updates/catalog/"; }
 
-    // Publishes a catalog dated `generatedAt` (its first stock renamed `firstName`) and
-    // returns the file's bytes.
-    QByteArray publish(const QString &generatedAt, const QString &firstName = QStringLiteral("沪股0"),
-                       int delayMs = 0)
+    // A catalog dated `generatedAt`, its first stock renamed `firstName`.
+    CatalogFixture::Publication publication(const QString &generatedAt, const QString &firstName)
     {
+        const auto found = m_publications.constFind({generatedAt, firstName});
+        if (found != m_publications.cend())
+            return *found;
         QJsonObject root = CatalogFixture::document(generatedAt);
         QJsonObject groups = root["groups"].toObject();
         QJsonArray sh = groups["sh_a"].toArray();
         sh.replace(0, CatalogFixture::entry("sh600000", firstName, "沪市 A 股", "股票"));
         groups["sh_a"] = sh;
         root["groups"] = groups;
-        const QByteArray file = CatalogFixture::bytes(root);
-        const QJsonObject manifest = CatalogFixture::manifest(file, m_key);
-        m_fileName = manifest["file"].toString();
+        return *m_publications.insert({generatedAt, firstName}, CatalogFixture::publish(root, m_key));
+    }
+
+    // Publishes a catalog dated `generatedAt` (its first stock renamed `firstName`).
+    CatalogFixture::Publication publish(const QString &generatedAt, const QString &firstName = QStringLiteral("沪股0"),
+                                        int delayMs = 0)
+    {
+        const CatalogFixture::Publication published = publication(generatedAt, firstName);
+        m_fileName = published.manifest["file"].toString();
         m_service->route("/updates/catalog/manifest.json",
-                         {200, QJsonDocument(manifest).toJson(), {}, delayMs});
-        m_service->route("/updates/catalog/" + m_fileName, {200, file, {}, 0});
-        return file;
+                         {200, QJsonDocument(published.manifest).toJson(), {}, delayMs});
+        m_service->route("/updates/catalog/" + m_fileName, {200, published.file, {}, 0});
+        return published;
     }
 
     std::unique_ptr<SharedCatalogClient> client(std::optional<BundledCatalog> bundled = builtIn(),
@@ -95,7 +105,7 @@ private slots:
 
     void firstRefreshDownloadsAndKeepsTheFile()
     {
-        const QByteArray file = publish("2026-01-05T08:00:00.000Z");
+        const QByteArray file = publish("2026-01-05T08:00:00.000Z").file;
         auto catalogs = client();
         const auto result = awaited(catalogs->refresh(true, {}));
         QVERIFY(!result.error);
@@ -175,8 +185,7 @@ private slots:
 
     void aManifestWithoutAKeyNamesItInChinese()
     {
-        publish("2026-01-05T08:00:00.000Z");
-        QJsonObject manifest = CatalogFixture::manifest(CatalogFixture::bytes(CatalogFixture::document("2026-01-05T08:00:00.000Z")), m_key);
+        QJsonObject manifest = publish("2026-01-05T08:00:00.000Z").manifest;
         manifest.remove("signature");
         m_service->route("/updates/catalog/manifest.json", {200, QJsonDocument(manifest).toJson(), {}, 0});
         const auto result = awaited(client()->refresh(true, {}));

@@ -21,12 +21,11 @@ class TestSharedCatalogManifest : public QObject
 
     // A file changed by `change` and the truthful, signed manifest of it.
     template <typename Change>
-    std::pair<QByteArray, QJsonObject> published(Change change) const
+    CatalogFixture::Publication published(Change change) const
     {
         QJsonObject root = CatalogFixture::document(dated);
         change(root);
-        const QByteArray file = CatalogFixture::bytes(root);
-        return {file, CatalogFixture::manifest(file, m_key)};
+        return CatalogFixture::publish(root, m_key);
     }
 
     template <typename Change>
@@ -43,8 +42,9 @@ class TestSharedCatalogManifest : public QObject
 private slots:
     void initTestCase()
     {
-        m_file = CatalogFixture::bytes(CatalogFixture::document(dated));
-        m_manifest = CatalogFixture::manifest(m_file, m_key);
+        const auto publication = published([](QJsonObject &) {});
+        m_file = publication.file;
+        m_manifest = publication.manifest;
     }
 
     void validate_data()

@@ -74,8 +74,15 @@ private:
 struct PublishedCatalog
 {
     TestSigningKey key;
-    QByteArray file = CatalogFixture::bytes(CatalogFixture::document(stamp(newer)));
-    QByteArray manifest = CatalogFixture::bytes(CatalogFixture::manifest(file, key));
+    QByteArray file;
+    QByteArray manifest;
+
+    PublishedCatalog()
+    {
+        const auto publication = CatalogFixture::publish(CatalogFixture::document(stamp(newer)), key);
+        file = publication.file;
+        manifest = CatalogFixture::bytes(publication.manifest);
+    }
 
     std::unique_ptr<SharedCatalogClient> client(CatalogStoreFixture &fixture, ManualFetch &fetch) const
     {
@@ -85,6 +92,13 @@ struct PublishedCatalog
                                                      [&fixture] { return fixture.now; });
     }
 };
+
+// Serialised and signed once per program.
+const PublishedCatalog &publishedCatalog()
+{
+    static const PublishedCatalog catalog;
+    return catalog;
+}
 
 } // namespace
 
@@ -391,7 +405,7 @@ private slots:
     void theDefaultRemoteLoaderForcesTheSharedClient()
     {
         CatalogStoreFixture fixture;
-        const PublishedCatalog published;
+        const PublishedCatalog &published = publishedCatalog();
         ManualFetch fetch;
         const auto client = published.client(fixture, fetch);
         const auto store = std::make_unique<CatalogStore>(*fixture.preferences, *client, fixture.options());
@@ -426,7 +440,7 @@ private slots:
     {
         QFETCH(QString, moment);
         CatalogStoreFixture fixture;
-        const PublishedCatalog published;
+        const PublishedCatalog &published = publishedCatalog();
         ManualFetch fetch;
         const auto client = published.client(fixture, fetch);
         std::unique_ptr<CatalogStore> store;
