@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
 #include "ServerFrames.h"
+#include "views/browse/ui/QuickContractSearch.h"
+#include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/ChartVolumeMenu.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/charts/ui/MainIndicatorMenu.h"
@@ -10,12 +12,16 @@
 #include "views/market/ui/MarketView.h"
 #include "views/shell/WindowScene.h"
 #include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/X11Desktop.h"
 
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
 
 // Run on a virtual X display under a window manager that draws title bars and borders, with a
 // desktop panel at the top or the bottom of the screen (tests/support/on-desktop): the frame is
@@ -44,6 +50,12 @@ bool framed(QWidget &window)
     return true;
 }
 
+// Whether the screen showed the window inside `room` from the first place on, and there only.
+bool insideFromTheFirst(const ServerFrames::Places &places, const QRect &room)
+{
+    return places.all().size() == 1 && room.contains(places.all().constFirst());
+}
+
 } // namespace
 
 class TestWindowsOnADesktop : public QObject
@@ -52,15 +64,25 @@ class TestWindowsOnADesktop : public QObject
 
 private slots:
     // The first window of the run, before any frame is known: this test comes first. Where the
-    // window manager tells the frame it will draw before the window is mapped, the first place the
-    // screen shows the window at is its last.
+    // window manager tells the frame it will draw before the window is mapped, and has told it by
+    // the time the window is sized, the first place the screen shows the window at is its last;
+    // where it announces that it tells and never does (fluxbox), the window opens all the same,
+    // nothing waiting on the answer, and fits once framed. The questions asked of the X server on
+    // the way are few.
     void theMainWindowFitsWhereItIsTheFirstWindow()
     {
+        const int repliesBefore = X11Desktop::repliesRead();
         AppFixture fixture;
+        // The application's start, during which the window manager's answer comes in.
+        QWidget probe;
+        const bool answered = QTest::qWaitFor([&] { return X11Desktop::answeredFrame(probe).has_value(); }, 1000);
+        QCOMPARE(answered, qEnvironmentVariable("ON_DESKTOP_MANAGER") != QLatin1String("fluxbox"));
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        const int replies = X11Desktop::repliesRead() - repliesBefore;
         const ServerFrames::Places places(*window);
         QVERIFY(framed(*window));
-        if (ServerFrames::managerTellsFramesBeforeMapping())
+        QVERIFY2(replies <= 12, qPrintable(QString::number(replies)));
+        if (answered)
             QVERIFY2(places.all().size() == 1, qPrintable(places.text()));
         const QRect room = primaryRoom();
         QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
@@ -73,6 +95,18 @@ private slots:
         QCOMPARE(contentOf(*window)->size(), wanted);
         if (qEnvironmentVariable("ON_DESKTOP_MANAGER") == QLatin1String("openbox"))
             QVERIFY2(window->frameGeometry().topLeft() != room.topLeft(), qPrintable(frameAgainst(*window, room)));
+    }
+
+    // A window opened once the first is framed asks the X server little: what it must know of the
+    // window manager is known already, and the place of the window is asked once it is framed.
+    void aLaterWindowAsksTheServerLittle()
+    {
+        AppFixture fixture;
+        QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("market"))));
+        const int repliesBefore = X11Desktop::repliesRead();
+        QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("groups"))));
+        const int replies = X11Desktop::repliesRead() - repliesBefore;
+        QVERIFY2(replies <= 4, qPrintable(QString::number(replies)));
     }
 
     void everyWindowOpensInsideTheWorkArea_data()
@@ -150,22 +184,45 @@ private slots:
         }
     }
 
-    // The related instruments' editor, a dialog of a fixed size that fits the work area, opened
-    // from the quote header: some window managers centre it on the window, title bar or not.
-    void theRelatedInstrumentsEditorOpensInsideTheWorkArea()
+    void aDialogOpensInsideTheWorkArea_data()
     {
+        QTest::addColumn<std::function<QWidget *(QWidget &)>>("open");
+        QTest::addColumn<std::function<QWidget *(QWidget &)>>("reachable");
+        // Opened from the quote header.
+        QTest::newRow("related instruments editor") << std::function([](QWidget &window) -> QWidget * {
+            RelatedInstrumentsButton *related = window.findChild<RelatedInstrumentsButton *>();
+            if (!related || !QTest::qWaitFor([&] { return related->isVisible(); }))
+                return nullptr;
+            QTest::mouseClick(related->control(), Qt::LeftButton);
+            return related->editor();
+        }) << std::function([](QWidget &editor) -> QWidget * {
+            return static_cast<RelatedInstrumentsEditor &>(editor).doneButton();
+        });
+        QTest::newRow("quick search") << std::function([](QWidget &window) -> QWidget * {
+            QuickSearchLauncher *launcher = window.findChild<QuickSearchLauncher *>();
+            if (!launcher)
+                return nullptr;
+            launcher->open(QStringLiteral("6"));
+            return launcher->sheet();
+        }) << std::function([](QWidget &search) -> QWidget * { return search.findChild<QLineEdit *>(); });
+    }
+
+    // A dialog of a fixed size that fits the work area, opened from the main window: the screen
+    // shows it inside from the first, title bar and all, and it stays there. Some window managers
+    // centre it on the window themselves, title bar or not.
+    void aDialogOpensInsideTheWorkArea()
+    {
+        QFETCH(std::function<QWidget *(QWidget &)>, open);
+        QFETCH(std::function<QWidget *(QWidget &)>, reachable);
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
-        RelatedInstrumentsButton *related = nullptr;
-        QTRY_VERIFY((related = window->findChild<RelatedInstrumentsButton *>()) && related->isVisible());
-        QTest::mouseClick(related->control(), Qt::LeftButton);
-        QTRY_VERIFY(related->editor() && related->editor()->isVisible());
-        RelatedInstrumentsEditor &editor = *related->editor();
-        QVERIFY(framed(editor));
-        QVERIFY2(primaryRoom().contains(ServerFrames::shownFrame(editor).value_or(QRect())),
-                 qPrintable(ServerFrames::shownAgainst(editor, primaryRoom())));
-        QVERIFY(inReach(*editor.doneButton()));
+        QWidget *dialog = open(*window);
+        QVERIFY(dialog);
+        const ServerFrames::Places places(*dialog);
+        QVERIFY(framed(*dialog));
+        QVERIFY2(insideFromTheFirst(places, primaryRoom()), qPrintable(places.text() + " in " + QDebug::toString(primaryRoom())));
+        QVERIFY(inReach(*reachable(*dialog)));
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own
