@@ -15,13 +15,16 @@
 #include "views/theme/ui/X11Desktop.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // Run on a virtual X display under a window manager that draws title bars and borders, with a
 // desktop panel at the top or the bottom of the screen (tests/support/on-desktop): the frame is
@@ -208,8 +211,7 @@ private slots:
     }
 
     // A dialog of a fixed size that fits the work area, opened from the main window: the screen
-    // shows it inside from the first, title bar and all, and it stays there. Some window managers
-    // centre it on the window themselves, title bar or not.
+    // shows it inside from the first, title bar and all, and it stays there.
     void aDialogOpensInsideTheWorkArea()
     {
         QFETCH(std::function<QWidget *(QWidget &)>, open);
@@ -221,8 +223,42 @@ private slots:
         QVERIFY(dialog);
         const ServerFrames::Places places(*dialog);
         QVERIFY(framed(*dialog));
-        QVERIFY2(insideFromTheFirst(places, primaryRoom()), qPrintable(places.text() + " in " + QDebug::toString(primaryRoom())));
+        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
+                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window->frameGeometry())));
         QVERIFY(inReach(*reachable(*dialog)));
+    }
+
+    void aDialogFromAWindowAtTheTopStaysInside_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("dialog of a fixed size") << false;
+        QTest::newRow("message box") << true;
+    }
+
+    // Centred on a small window at the top of the work area, a dialog would reach above it: it
+    // opens kept inside, title bar and all, from the first place the screen shows it at.
+    void aDialogFromAWindowAtTheTopStaysInside()
+    {
+        QFETCH(bool, messageBox);
+        AppFixture fixture;
+        QWidget window;
+        window.resize(300, 120);
+        window.move(primaryRoom().topLeft());
+        window.show();
+        QVERIFY(framed(window));
+        std::unique_ptr<QDialog> dialog;
+        if (messageBox) {
+            const QString lines = QStringLiteral("无法保存设置。\n").repeated(18);
+            dialog = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("设置"), lines, QMessageBox::Ok, &window);
+        } else {
+            dialog = std::make_unique<QDialog>(&window);
+            dialog->setFixedSize(600, 420);
+        }
+        const ServerFrames::Places places(*dialog);
+        dialog->show();
+        QVERIFY(framed(*dialog));
+        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
+                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window.frameGeometry())));
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own
