@@ -147,6 +147,12 @@ X11Desktop::Manager askManager(xcb_connection_t *x)
     return X11Desktop::Manager::running;
 }
 
+bool supported(xcb_connection_t *x, xcb_atom_t feature)
+{
+    const std::vector<uint32_t> listed = property(x, rootOf(x), atoms(x).supported, XCB_ATOM_ATOM);
+    return std::find(listed.cbegin(), listed.cend(), feature) != listed.cend();
+}
+
 void takeAnswer(xcb_connection_t *x)
 {
     Known &state = known();
@@ -210,11 +216,7 @@ X11Desktop::Manager X11Desktop::manager()
 bool X11Desktop::managerSupports(const char *name)
 {
     xcb_connection_t *x = connection();
-    if (!x || manager() != Manager::running)
-        return false;
-    const xcb_atom_t wanted = intern(x, name);
-    const std::vector<uint32_t> supported = property(x, rootOf(x), atoms(x).supported, XCB_ATOM_ATOM);
-    return std::find(supported.cbegin(), supported.cend(), wanted) != supported.cend();
+    return x && manager() == Manager::running && supported(x, intern(x, name));
 }
 
 void X11Desktop::askFrame()
@@ -224,7 +226,7 @@ void X11Desktop::askFrame()
     if (!x || state.frameAsked || manager() != Manager::running)
         return;
     state.frameAsked = true;
-    if (!managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
+    if (!supported(x, atoms(x).requestFrameExtents))
         return;
     const xcb_window_t root = rootOf(x);
     state.askedWindow = xcb_generate_id(x);
