@@ -4,11 +4,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
-
 
 namespace {
 
@@ -110,9 +109,10 @@ FrameAndRoom::FrameAndRoom(QWidget &window) : QObject(&window), m_window(window)
 void FrameAndRoom::watchReports()
 {
     X11Desktop::Reports *reports = X11Desktop::Reports::instance();
-    static bool watched = false;
-    if (!reports || std::exchange(watched, true))
+    static QPointer<X11Desktop::Reports> watched;
+    if (!reports || watched == reports)
         return;
+    watched = reports;
     connect(reports, &X11Desktop::Reports::windowReported, reports, [](WId id) {
         if (QWidget *widget = QWidget::find(id))
             if (auto *told = widget->findChild<FrameAndRoom *>(QString(), Qt::FindDirectChildrenOnly))
