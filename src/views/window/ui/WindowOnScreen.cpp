@@ -66,10 +66,15 @@ private:
 
     void fit()
     {
+        // Maximised, a window manager may draw a thinner frame: a least size cut to fit that one
+        // would not let the window back into its room with its usual frame, nor shrink it when
+        // the window manager goes back to that frame while the window is still maximised.
+        if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
         if (m_content)
             cutContentMinimum(m_window, *m_content, m_minimum, m_around, WindowOnScreen::room(m_window));
         const QScreen *screen = screenOf(m_window);
-        if (!screen || m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        if (!screen)
             return;
         const QRect available = screen->availableGeometry();
         if (available.contains(m_window.geometry().marginsAdded(windowFrame(m_window))))
