@@ -23,18 +23,17 @@ inline bool managerTellsFramesBeforeMapping()
     return X11Desktop::managerSupports("_NET_REQUEST_FRAME_EXTENTS");
 }
 
-// The top-level `window`'s frame as the screen shows it now: its own area where the server has
-// it, grown by the frame its window manager says it drew; none while it is not on the screen, or
-// not yet framed where a window manager runs.
+// The top-level `window`'s frame as the screen shows it now; none while it is not on the screen.
 inline std::optional<QRect> shownFrame(const QWidget &window)
 {
-    if (!X11Desktop::isViewable(window))
-        return std::nullopt;
-    const std::optional<QRect> own = X11Desktop::serverGeometry(window);
-    const std::optional<QMargins> frame = X11Desktop::reportedFrame(window);
-    if (!own || (!frame && X11Desktop::manager() == X11Desktop::Manager::running))
-        return std::nullopt;
-    return own->marginsAdded(frame.value_or(QMargins()));
+    return X11Desktop::shownFrame(window);
+}
+
+// Whether the screen shows `window`'s frame inside `room`.
+inline bool shownInside(const QWidget &window, const QRect &room)
+{
+    const std::optional<QRect> frame = shownFrame(window);
+    return frame && room.contains(*frame);
 }
 
 // Where the screen shows `window`'s frame against `room`, for a failure message.

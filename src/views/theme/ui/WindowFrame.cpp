@@ -48,6 +48,23 @@ void makeHandle(QWidget &window)
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsKept);
 }
 
+QMargins qtFrame(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// The frame reported around a titled window; none before it is. Where a window manager frames it,
+// as the window manager says: Qt may still hold a frame reported before, or one it worked out
+// from the windows around ours, a pixel off under some window managers.
+std::optional<QMargins> titledFrame(const QWidget &window)
+{
+    if (X11Desktop::manager() == X11Desktop::Manager::running)
+        return X11Desktop::reportedFrame(window);
+    const QMargins frame = qtFrame(window);
+    return frame.isNull() ? std::nullopt : std::optional(frame);
+}
+
 } // namespace
 
 bool isTitledWindow(const QWidget &window)
@@ -63,15 +80,13 @@ QMargins windowFrame(QWidget &window)
         return {};
     // The frame of a window made now, on platforms that know it before the window is shown.
     makeHandle(window);
-    const QWindow *handle = window.windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
     if (!isTitledWindow(window))
-        return frame;
-    if (!frame.isNull()) {
+        return qtFrame(window);
+    if (const std::optional<QMargins> frame = titledFrame(window)) {
         // Maximised, some window managers draw no borders.
-        if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            lastTitledFrame() = frame;
-        return frame;
+        if (!frame->isNull() && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            lastTitledFrame() = *frame;
+        return *frame;
     }
     if (X11Desktop::manager() == X11Desktop::Manager::none)
         return {};
@@ -83,10 +98,7 @@ QMargins windowFrame(QWidget &window)
 
 bool frameKnown(QWidget &window)
 {
-    if (!isTitledWindow(window))
-        return true;
-    const QWindow *handle = window.windowHandle();
-    return (handle && !handle->frameMargins().isNull()) || X11Desktop::manager() == X11Desktop::Manager::none;
+    return !isTitledWindow(window) || titledFrame(window) || X11Desktop::manager() == X11Desktop::Manager::none;
 }
 
 FrameAndRoom &FrameAndRoom::of(QWidget &window)

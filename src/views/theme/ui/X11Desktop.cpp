@@ -1,6 +1,7 @@
 #include "views/theme/ui/X11Desktop.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPointF>
 #include <QPointer>
@@ -118,6 +119,9 @@ struct Known
     bool answerLookedFor = false;
     // In device pixels.
     std::optional<QMargins> answeredFrame;
+    // The frames of our windows as last read, in device pixels, none where none is reported;
+    // read again once changed.
+    QHash<xcb_window_t, std::optional<QMargins>> frames;
 };
 
 Known &known()
@@ -275,14 +279,29 @@ std::optional<QRect> X11Desktop::serverGeometry(const QWidget &window)
     return fromDevicePixels(QRect(place->dst_x, place->dst_y, size->width, size->height), window);
 }
 
-bool X11Desktop::isViewable(const QWidget &window)
+std::optional<QRect> X11Desktop::shownFrame(const QWidget &window)
 {
     xcb_connection_t *x = connection();
-    const xcb_window_t id = idOf(window);
-    if (!x || id == XCB_WINDOW_NONE)
-        return false;
-    const auto attributes = answer(x, xcb_get_window_attributes(x, id), xcb_get_window_attributes_reply);
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    xcb_window_t shown = idOf(window);
+    if (!x || shown == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const auto attributes = answer(x, xcb_get_window_attributes(x, shown), xcb_get_window_attributes_reply);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    // The window manager's frame is the window's ancestor that is a child of the root.
+    for (;;) {
+        const auto tree = answer(x, xcb_query_tree(x, shown), xcb_query_tree_reply);
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        shown = tree->parent;
+    }
+    const auto outer = answer(x, xcb_get_geometry(x, shown), xcb_get_geometry_reply);
+    if (!outer)
+        return std::nullopt;
+    const int border = outer->border_width;
+    return fromDevicePixels(QRect(outer->x, outer->y, outer->width + 2 * border, outer->height + 2 * border), window);
 }
 
 std::optional<QMargins> X11Desktop::reportedFrame(const QWidget &window)
@@ -291,8 +310,11 @@ std::optional<QMargins> X11Desktop::reportedFrame(const QWidget &window)
     const xcb_window_t id = idOf(window);
     if (!x || id == XCB_WINDOW_NONE)
         return std::nullopt;
-    const std::optional<QMargins> frame = extents(property(x, id, atoms(x).frameExtents, XCB_ATOM_CARDINAL));
-    return frame ? std::optional(fromDevicePixels(*frame, window)) : std::nullopt;
+    QHash<xcb_window_t, std::optional<QMargins>> &frames = known().frames;
+    auto frame = frames.constFind(id);
+    if (frame == frames.cend())
+        frame = frames.insert(id, extents(property(x, id, atoms(x).frameExtents, XCB_ATOM_CARDINAL)));
+    return *frame ? std::optional(fromDevicePixels(**frame, window)) : std::nullopt;
 }
 
 int X11Desktop::repliesRead()
@@ -323,20 +345,26 @@ bool X11Desktop::Reports::nativeEventFilter(const QByteArray &eventType, void *m
     switch (event->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY: {
         const auto &changed = reinterpret_cast<const xcb_property_notify_event_t &>(*event);
-        if (changed.window == rootOf(x) && changed.atom == atoms(x).supportingCheck)
+        if (changed.window == rootOf(x) && changed.atom == atoms(x).supportingCheck) {
             state.manager.reset();
-        else if (changed.window == state.askedWindow && changed.atom == atoms(x).frameExtents)
+        } else if (changed.window == state.askedWindow && changed.atom == atoms(x).frameExtents) {
             takeAnswer(x);
-        else
+        } else {
+            if (changed.atom == atoms(x).frameExtents)
+                state.frames.remove(changed.window);
             emit windowReported(changed.window);
+        }
         break;
     }
-    case XCB_DESTROY_NOTIFY:
-        if (reinterpret_cast<const xcb_destroy_notify_event_t &>(*event).window == state.managerWindow) {
+    case XCB_DESTROY_NOTIFY: {
+        const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t &>(*event).window;
+        state.frames.remove(gone);
+        if (gone == state.managerWindow) {
             state.manager.reset();
             state.managerWindow = XCB_WINDOW_NONE;
         }
         break;
+    }
     case XCB_CONFIGURE_NOTIFY:
         emit windowReported(reinterpret_cast<const xcb_configure_notify_event_t &>(*event).window);
         break;

@@ -42,11 +42,12 @@ std::optional<QMargins> answeredFrame(const QWidget &window);
 // or before the window exists.
 std::optional<QRect> serverGeometry(const QWidget &window);
 
-// Whether the top-level `window` is on the screen (mapped, and its ancestors too).
-bool isViewable(const QWidget &window);
+// Where the screen shows the top-level `window` with its frame: the outer edge of the window
+// the window manager framed it in, else of its own; none while it is not on the screen.
+std::optional<QRect> shownFrame(const QWidget &window);
 
 // The frame the window manager says it drew around the top-level `window`, in Qt's
-// coordinates; none before it says.
+// coordinates; none before it says. Read once, then again only after it changed.
 std::optional<QMargins> reportedFrame(const QWidget &window);
 
 // Whether the running window manager lists the EWMH feature `name` (such as

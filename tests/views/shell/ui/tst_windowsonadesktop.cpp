@@ -43,21 +43,15 @@ bool framed(QWidget &window)
 {
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
-    if (!QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }))
+    if (!QTest::qWaitFor([&] { return ServerFrames::shownFrame(window).has_value(); }))
         return false;
     // A window that did not fit is corrected once: give it the time to land, and the program the
     // time to learn where it landed (late under load).
-    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
+    static_cast<void>(QTest::qWaitFor([&] { return ServerFrames::shownInside(window, primaryRoom()); }));
     QTest::qWait(300);
-    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
+    static_cast<void>(QTest::qWaitFor([&] { return ServerFrames::shownInside(window, primaryRoom()); }));
     return true;
 }
-
-// fluxbox reports a first frame and then another: a sheet as tall as the work area, moved to fit
-// the first, sometimes lands 1 px outside it once the window manager has moved it.
-#define skipWhereTheFrameIsReportedTwice()                                                                       \
-    if (qEnvironmentVariable("ON_DESKTOP_MANAGER") == QLatin1String("fluxbox"))                                  \
-    QSKIP("a sheet moved for a frame reported before the last one is not looked at again where it lands")
 
 // Whether the screen showed the window inside `room` from the first place on, and there only.
 bool insideFromTheFirst(const ServerFrames::Places &places, const QRect &room)
@@ -94,7 +88,7 @@ private slots:
         if (answered)
             QVERIFY2(places.all().size() == 1, qPrintable(places.text()));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
+        QVERIFY2(ServerFrames::shownInside(*window, room), qPrintable(ServerFrames::shownAgainst(*window, room)));
         const QSize wanted = *WindowScenes::find(QStringLiteral("market"))->defaultSize;
         const QSize wantedFrame = window->frameGeometry().size() + (wanted - contentOf(*window)->size());
         if (wantedFrame.boundedTo(room.size()) != wantedFrame)
@@ -113,9 +107,16 @@ private slots:
         AppFixture fixture;
         QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("market"))));
         const int repliesBefore = X11Desktop::repliesRead();
-        QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("groups"))));
+        QWidget &groups = *fixture.app->windows().open(QStringLiteral("groups"));
+        // Waited for without asking the X server, which would count.
+        QVERIFY(QTest::qWaitForWindowExposed(&groups));
+        QTRY_VERIFY(!groups.windowHandle()->frameMargins().isNull());
+        QTest::qWait(300);
         const int replies = X11Desktop::repliesRead() - repliesBefore;
-        QVERIFY2(replies <= 4, qPrintable(QString::number(replies)));
+        QVERIFY(framed(groups));
+        // The frame each time the window manager sets it (twice under fluxbox), and where the
+        // window is (two replies asked together) once it is framed.
+        QVERIFY2(replies <= 6, qPrintable(QString::number(replies)));
     }
 
     void everyWindowOpensInsideTheWorkArea_data()
@@ -137,7 +138,7 @@ private slots:
         QWidget *window = fixture.app->windows().open(id);
         QVERIFY(framed(*window));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
+        QVERIFY2(ServerFrames::shownInside(*window, room), qPrintable(ServerFrames::shownAgainst(*window, room)));
         const QSize least = window->minimumSize() + (window->frameGeometry().size() - window->size());
         QVERIFY2(least.boundedTo(room.size()) == least, qPrintable(sizeText(least)));
     }
@@ -159,7 +160,6 @@ private slots:
     // The indicator sheet, the tallest sheet, with the frame of a window of its own.
     void theIndicatorSheetFitsTheWorkArea()
     {
-        skipWhereTheFrameIsReportedTwice();
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
@@ -168,7 +168,7 @@ private slots:
         QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
         QVERIFY(framed(*sheet));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
+        QVERIFY2(ServerFrames::shownInside(*sheet, room), qPrintable(ServerFrames::shownAgainst(*sheet, room)));
         QVERIFY(inReach(*sheet->cancelButton()));
         QVERIFY(inReach(*sheet->applyButton()));
     }
@@ -177,7 +177,6 @@ private slots:
     // however late the program learns where the window manager put it.
     void theIndicatorSheetOpensInsideTheWorkAreaEveryTime()
     {
-        skipWhereTheFrameIsReportedTwice();
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
