@@ -2,19 +2,12 @@
 
 #include "views/theme/ui/X11Desktop.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointF>
+#include <QPointer>
 #include <QScreen>
-#include <QSizeF>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
-
-// The event structures only: nothing of the library is called.
-#include <xcb/xcb.h>
-
 
 namespace {
 
@@ -28,28 +21,16 @@ QMargins &lastTitledFrame()
     return frame;
 }
 
-// The frame the window manager answers it will draw around `window`: asked once a run, for the
-// first titled window sized before any was framed.
-std::optional<QMargins> askedFrame(QWidget &window)
-{
-    static bool asked = false;
-    if (std::exchange(asked, true))
-        return std::nullopt;
-    return X11Desktop::askedFrame(window);
-}
-
 // Makes the widget hold the place where the window system has its window. A window manager places
 // a mapped window itself, and Qt learns where some time later, or never: a dialog shown without a
 // place of its own keeps the one Qt chose for it, wherever the window manager put it.
 void learnPlace(QWidget &window)
 {
-    const std::optional<QRect> server = X11Desktop::serverGeometry(window);
-    if (!server || window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const qreal ratio = window.devicePixelRatioF();
-    const QRect place((QPointF(server->topLeft()) / ratio).toPoint(), (QSizeF(server->size()) / ratio).toSize());
-    if (window.geometry() != place)
-        window.setGeometry(place);
+    const std::optional<QRect> place = X11Desktop::serverGeometry(window);
+    if (place && window.geometry() != *place)
+        window.setGeometry(*place);
 }
 
 // Makes the platform window of the top-level `window`, as showing it does. winId() alone marks
@@ -67,54 +48,24 @@ void makeHandle(QWidget &window)
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsKept);
 }
 
-} // namespace
-
-// X reports a frame through events Qt turns into nothing a window sees (the frame's extents as a
-// property, the reparenting into the frame): each of them asks the window's reports to look again.
-class FrameNativeEvents : public QObject, public QAbstractNativeEventFilter
+QMargins qtFrame(const QWidget &window)
 {
-    Q_OBJECT
+    const QWindow *handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
 
-public:
-    static void ensureInstalled()
-    {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app || app->findChild<FrameNativeEvents *>(QString(), Qt::FindDirectChildrenOnly))
-            return;
-        app->installNativeEventFilter(new FrameNativeEvents(app));
-    }
+// The frame reported around a titled window; none before it is. Where a window manager frames it,
+// as the window manager says: Qt may still hold a frame reported before, or one it worked out
+// from the windows around ours, a pixel off under some window managers.
+std::optional<QMargins> titledFrame(const QWidget &window)
+{
+    if (X11Desktop::manager() == X11Desktop::Manager::running)
+        return X11Desktop::reportedFrame(window);
+    const QMargins frame = qtFrame(window);
+    return frame.isNull() ? std::nullopt : std::optional(frame);
+}
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if (const std::optional<xcb_window_t> window = windowOf(*event))
-            if (QWidget *widget = QWidget::find(*window))
-                if (auto *reports = widget->findChild<FrameAndRoom *>(QString(), Qt::FindDirectChildrenOnly))
-                    reports->recheck();
-        return false;
-    }
-
-private:
-    explicit FrameNativeEvents(QObject *parent) : QObject(parent) {}
-
-    static std::optional<xcb_window_t> windowOf(const xcb_generic_event_t &event)
-    {
-        switch (event.response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY:
-            return reinterpret_cast<const xcb_property_notify_event_t &>(event).window;
-        case XCB_CONFIGURE_NOTIFY:
-            return reinterpret_cast<const xcb_configure_notify_event_t &>(event).window;
-        case XCB_REPARENT_NOTIFY:
-            return reinterpret_cast<const xcb_reparent_notify_event_t &>(event).window;
-        case XCB_MAP_NOTIFY:
-            return reinterpret_cast<const xcb_map_notify_event_t &>(event).window;
-        default:
-            return std::nullopt;
-        }
-    }
-};
+} // namespace
 
 bool isTitledWindow(const QWidget &window)
 {
@@ -129,30 +80,25 @@ QMargins windowFrame(QWidget &window)
         return {};
     // The frame of a window made now, on platforms that know it before the window is shown.
     makeHandle(window);
-    const QWindow *handle = window.windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
     if (!isTitledWindow(window))
-        return frame;
-    if (!frame.isNull()) {
+        return qtFrame(window);
+    if (const std::optional<QMargins> frame = titledFrame(window)) {
         // Maximised, some window managers draw no borders.
-        if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            lastTitledFrame() = frame;
-        return frame;
+        if (!frame->isNull() && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            lastTitledFrame() = *frame;
+        return *frame;
     }
     if (X11Desktop::manager() == X11Desktop::Manager::none)
         return {};
     if (lastTitledFrame().isNull())
-        if (const std::optional<QMargins> answered = askedFrame(window))
+        if (const std::optional<QMargins> answered = X11Desktop::answeredFrame(window))
             lastTitledFrame() = *answered;
     return lastTitledFrame().isNull() ? plausibleFrame : lastTitledFrame();
 }
 
 bool frameKnown(QWidget &window)
 {
-    if (!isTitledWindow(window))
-        return true;
-    const QWindow *handle = window.windowHandle();
-    return (handle && !handle->frameMargins().isNull()) || X11Desktop::manager() == X11Desktop::Manager::none;
+    return !isTitledWindow(window) || titledFrame(window) || X11Desktop::manager() == X11Desktop::Manager::none;
 }
 
 FrameAndRoom &FrameAndRoom::of(QWidget &window)
@@ -164,10 +110,26 @@ FrameAndRoom &FrameAndRoom::of(QWidget &window)
 
 FrameAndRoom::FrameAndRoom(QWidget &window) : QObject(&window), m_window(window)
 {
-    FrameNativeEvents::ensureInstalled();
+    watchReports();
     window.installEventFilter(this);
     if (window.isVisible())
         watchHandle();
+}
+
+// X reports a frame through events Qt turns into nothing a window sees: each of them asks the
+// window's reports to look again.
+void FrameAndRoom::watchReports()
+{
+    X11Desktop::Reports *reports = X11Desktop::Reports::instance();
+    static QPointer<X11Desktop::Reports> watched;
+    if (!reports || watched == reports)
+        return;
+    watched = reports;
+    connect(reports, &X11Desktop::Reports::windowReported, reports, [](WId id) {
+        if (QWidget *widget = QWidget::find(id))
+            if (auto *told = widget->findChild<FrameAndRoom *>(QString(), Qt::FindDirectChildrenOnly))
+                told->recheck();
+    });
 }
 
 bool FrameAndRoom::eventFilter(QObject *watched, QEvent *event)
@@ -238,5 +200,3 @@ void FrameAndRoom::check()
     m_told = now;
     emit changed();
 }
-
-#include "WindowFrame.moc"

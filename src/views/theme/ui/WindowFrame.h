@@ -49,9 +49,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class FrameNativeEvents;
     explicit FrameAndRoom(QWidget &window);
 
+    static void watchReports();
     void watchHandle();
     void watchScreen();
     QRect room() const;

@@ -1,16 +1,19 @@
 #include "views/window/ui/WindowOnScreen.h"
 
+#include "views/theme/PopupPlacement.h"
 #include "views/theme/ui/PopupOnScreen.h"
 #include "views/theme/ui/WindowFrame.h"
 #include "views/theme/ui/X11Desktop.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -63,10 +66,15 @@ private:
 
     void fit()
     {
+        // Maximised, a window manager may draw a thinner frame: a least size cut to fit that one
+        // would not let the window back into its room with its usual frame, nor shrink it when
+        // the window manager goes back to that frame while the window is still maximised.
+        if (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
         if (m_content)
             cutContentMinimum(m_window, *m_content, m_minimum, m_around, WindowOnScreen::room(m_window));
         const QScreen *screen = screenOf(m_window);
-        if (!screen || m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        if (!screen)
             return;
         const QRect available = screen->availableGeometry();
         if (available.contains(m_window.geometry().marginsAdded(windowFrame(m_window))))
@@ -81,8 +89,28 @@ private:
     QSize m_around;
 };
 
+// Centres a dialog on its parent window (else on its screen's free area) by its own area, with the
+// frame it will have, inside the free area: placed so before it is mapped, it need not move once
+// framed. Qt centres it by the frame, which the window system, not knowing the frame yet, takes
+// for its own area: its title bar went under a panel or above the screen until the fit moved it.
+void placeDialog(QDialog &dialog)
+{
+    const QWidget *parent = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QScreen *screen = parent ? screenOf(*parent) : screenOf(dialog);
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = windowFrame(dialog);
+    QRect framed(QPoint(), dialog.size().grownBy(frame));
+    framed.moveCenter(parent ? parent->frameGeometry().center() : room.center());
+    dialog.setGeometry(keptInside(framed, room).marginsRemoved(frame));
+    // Not a place of its own: it is centred again at its next showing, as Qt does.
+    dialog.setAttribute(Qt::WA_Moved, false);
+}
+
 // Gives every titled window the fit as it is first shown: dialogs and message boxes too, which
-// no registry sizes.
+// no registry sizes. A dialog is placed once its own showing has sized it (a message box sizes
+// itself then), as its window is about to be mapped, unless something else placed it.
 class EveryWindowFit : public QObject
 {
 public:
@@ -91,10 +119,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (watched->isWidgetType()) {
             auto &widget = static_cast<QWidget &>(*watched);
             if (isTitledWindow(widget))
                 FramedFit::of(widget);
+        } else if (watched->isWindowType()) {
+            auto *dialog = qobject_cast<QDialog *>(QWidget::find(static_cast<QWindow *>(watched)->winId()));
+            if (dialog && isTitledWindow(*dialog) && !dialog->testAttribute(Qt::WA_Moved))
+                placeDialog(*dialog);
         }
         return false;
     }
@@ -133,6 +167,8 @@ void WindowOnScreen::resizeWithin(QWidget &window, const QSize &size)
 
 void WindowOnScreen::fitEveryWindow(QObject &owner)
 {
+    // Asked now, the window manager's answer may be in before the first window is sized.
+    X11Desktop::askFrame();
     QCoreApplication::instance()->installEventFilter(new EveryWindowFit(&owner));
 }
 

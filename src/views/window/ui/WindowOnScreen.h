@@ -33,7 +33,8 @@ void setContentMinimum(QWidget &window, QWidget &content, const QSize &minimum, 
 void resizeWithin(QWidget &window, const QSize &size);
 
 // From now on, as long as `owner` lives, brings every titled window of the application inside its
-// room once shown and framed, as windows sized here are.
+// room once shown and framed, as windows sized here are, and places every dialog inside it,
+// centred on its parent, before it is mapped. Asks the window manager at once which frame it draws.
 void fitEveryWindow(QObject &owner);
 
 } // namespace WindowOnScreen

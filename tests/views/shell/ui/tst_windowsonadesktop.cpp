@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 #include "ScreenRoom.h"
 #include "ServerFrames.h"
+#include "views/browse/ui/QuickContractSearch.h"
+#include "views/browse/ui/QuickSearchLauncher.h"
 #include "views/charts/ui/ChartVolumeMenu.h"
 #include "views/charts/ui/MASettingsView.h"
 #include "views/charts/ui/MainIndicatorMenu.h"
@@ -10,12 +12,19 @@
 #include "views/market/ui/MarketView.h"
 #include "views/shell/WindowScene.h"
 #include "views/theme/ui/TerminalActionButton.h"
+#include "views/theme/ui/X11Desktop.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 // Run on a virtual X display under a window manager that draws title bars and borders, with a
 // desktop panel at the top or the bottom of the screen (tests/support/on-desktop): the frame is
@@ -34,14 +43,20 @@ bool framed(QWidget &window)
 {
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
-    if (!QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }))
+    if (!QTest::qWaitFor([&] { return ServerFrames::shownFrame(window).has_value(); }))
         return false;
     // A window that did not fit is corrected once: give it the time to land, and the program the
     // time to learn where it landed (late under load).
-    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
+    static_cast<void>(QTest::qWaitFor([&] { return ServerFrames::shownInside(window, primaryRoom()); }));
     QTest::qWait(300);
-    static_cast<void>(QTest::qWaitFor([&] { return primaryRoom().contains(window.frameGeometry()); }));
+    static_cast<void>(QTest::qWaitFor([&] { return ServerFrames::shownInside(window, primaryRoom()); }));
     return true;
+}
+
+// Whether the screen showed the window inside `room` from the first place on, and there only.
+bool insideFromTheFirst(const ServerFrames::Places &places, const QRect &room)
+{
+    return places.all().size() == 1 && room.contains(places.all().constFirst());
 }
 
 } // namespace
@@ -52,18 +67,28 @@ class TestWindowsOnADesktop : public QObject
 
 private slots:
     // The first window of the run, before any frame is known: this test comes first. Where the
-    // window manager tells the frame it will draw before the window is mapped, the first place the
-    // screen shows the window at is its last.
+    // window manager tells the frame it will draw before the window is mapped, and has told it by
+    // the time the window is sized, the first place the screen shows the window at is its last;
+    // where it announces that it tells and never does (fluxbox), the window opens all the same,
+    // nothing waiting on the answer, and fits once framed. The questions asked of the X server on
+    // the way are few.
     void theMainWindowFitsWhereItIsTheFirstWindow()
     {
+        const int repliesBefore = X11Desktop::repliesRead();
         AppFixture fixture;
+        // The application's start, during which the window manager's answer comes in.
+        QWidget probe;
+        const bool answered = QTest::qWaitFor([&] { return X11Desktop::answeredFrame(probe).has_value(); }, 1000);
+        QCOMPARE(answered, qEnvironmentVariable("ON_DESKTOP_MANAGER") != QLatin1String("fluxbox"));
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
+        const int replies = X11Desktop::repliesRead() - repliesBefore;
         const ServerFrames::Places places(*window);
         QVERIFY(framed(*window));
-        if (ServerFrames::managerTellsFramesBeforeMapping())
+        QVERIFY2(replies <= 12, qPrintable(QString::number(replies)));
+        if (answered)
             QVERIFY2(places.all().size() == 1, qPrintable(places.text()));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
+        QVERIFY2(ServerFrames::shownInside(*window, room), qPrintable(ServerFrames::shownAgainst(*window, room)));
         const QSize wanted = *WindowScenes::find(QStringLiteral("market"))->defaultSize;
         const QSize wantedFrame = window->frameGeometry().size() + (wanted - contentOf(*window)->size());
         if (wantedFrame.boundedTo(room.size()) != wantedFrame)
@@ -73,6 +98,25 @@ private slots:
         QCOMPARE(contentOf(*window)->size(), wanted);
         if (qEnvironmentVariable("ON_DESKTOP_MANAGER") == QLatin1String("openbox"))
             QVERIFY2(window->frameGeometry().topLeft() != room.topLeft(), qPrintable(frameAgainst(*window, room)));
+    }
+
+    // A window opened once the first is framed asks the X server little: what it must know of the
+    // window manager is known already, and the place of the window is asked once it is framed.
+    void aLaterWindowAsksTheServerLittle()
+    {
+        AppFixture fixture;
+        QVERIFY(framed(*fixture.app->windows().open(QStringLiteral("market"))));
+        const int repliesBefore = X11Desktop::repliesRead();
+        QWidget &groups = *fixture.app->windows().open(QStringLiteral("groups"));
+        // Waited for without asking the X server, which would count.
+        QVERIFY(QTest::qWaitForWindowExposed(&groups));
+        QTRY_VERIFY(!groups.windowHandle()->frameMargins().isNull());
+        QTest::qWait(300);
+        const int replies = X11Desktop::repliesRead() - repliesBefore;
+        QVERIFY(framed(groups));
+        // The frame each time the window manager sets it (twice under fluxbox), and where the
+        // window is (two replies asked together) once it is framed.
+        QVERIFY2(replies <= 6, qPrintable(QString::number(replies)));
     }
 
     void everyWindowOpensInsideTheWorkArea_data()
@@ -94,7 +138,7 @@ private slots:
         QWidget *window = fixture.app->windows().open(id);
         QVERIFY(framed(*window));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(window->frameGeometry()), qPrintable(frameAgainst(*window, room)));
+        QVERIFY2(ServerFrames::shownInside(*window, room), qPrintable(ServerFrames::shownAgainst(*window, room)));
         const QSize least = window->minimumSize() + (window->frameGeometry().size() - window->size());
         QVERIFY2(least.boundedTo(room.size()) == least, qPrintable(sizeText(least)));
     }
@@ -124,7 +168,7 @@ private slots:
         QTRY_VERIFY((sheet = window->findChild<MASettingsView *>()) && sheet->isVisible());
         QVERIFY(framed(*sheet));
         const QRect room = primaryRoom();
-        QVERIFY2(room.contains(sheet->frameGeometry()), qPrintable(frameAgainst(*sheet, room)));
+        QVERIFY2(ServerFrames::shownInside(*sheet, room), qPrintable(ServerFrames::shownAgainst(*sheet, room)));
         QVERIFY(inReach(*sheet->cancelButton()));
         QVERIFY(inReach(*sheet->applyButton()));
     }
@@ -150,22 +194,78 @@ private slots:
         }
     }
 
-    // The related instruments' editor, a dialog of a fixed size that fits the work area, opened
-    // from the quote header: some window managers centre it on the window, title bar or not.
-    void theRelatedInstrumentsEditorOpensInsideTheWorkArea()
+    void aDialogOpensInsideTheWorkArea_data()
     {
+        QTest::addColumn<std::function<QWidget *(QWidget &)>>("open");
+        QTest::addColumn<std::function<QWidget *(QWidget &)>>("reachable");
+        // Opened from the quote header.
+        QTest::newRow("related instruments editor") << std::function([](QWidget &window) -> QWidget * {
+            RelatedInstrumentsButton *related = window.findChild<RelatedInstrumentsButton *>();
+            if (!related || !QTest::qWaitFor([&] { return related->isVisible(); }))
+                return nullptr;
+            QTest::mouseClick(related->control(), Qt::LeftButton);
+            return related->editor();
+        }) << std::function([](QWidget &editor) -> QWidget * {
+            return static_cast<RelatedInstrumentsEditor &>(editor).doneButton();
+        });
+        QTest::newRow("quick search") << std::function([](QWidget &window) -> QWidget * {
+            QuickSearchLauncher *launcher = window.findChild<QuickSearchLauncher *>();
+            if (!launcher)
+                return nullptr;
+            launcher->open(QStringLiteral("6"));
+            return launcher->sheet();
+        }) << std::function([](QWidget &search) -> QWidget * { return search.findChild<QLineEdit *>(); });
+    }
+
+    // A dialog of a fixed size that fits the work area, opened from the main window: the screen
+    // shows it inside from the first, title bar and all, and it stays there.
+    void aDialogOpensInsideTheWorkArea()
+    {
+        QFETCH(std::function<QWidget *(QWidget &)>, open);
+        QFETCH(std::function<QWidget *(QWidget &)>, reachable);
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
-        RelatedInstrumentsButton *related = nullptr;
-        QTRY_VERIFY((related = window->findChild<RelatedInstrumentsButton *>()) && related->isVisible());
-        QTest::mouseClick(related->control(), Qt::LeftButton);
-        QTRY_VERIFY(related->editor() && related->editor()->isVisible());
-        RelatedInstrumentsEditor &editor = *related->editor();
-        QVERIFY(framed(editor));
-        QVERIFY2(primaryRoom().contains(ServerFrames::shownFrame(editor).value_or(QRect())),
-                 qPrintable(ServerFrames::shownAgainst(editor, primaryRoom())));
-        QVERIFY(inReach(*editor.doneButton()));
+        QWidget *dialog = open(*window);
+        QVERIFY(dialog);
+        const ServerFrames::Places places(*dialog);
+        QVERIFY(framed(*dialog));
+        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
+                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window->frameGeometry())));
+        QVERIFY(inReach(*reachable(*dialog)));
+    }
+
+    void aDialogFromAWindowAtTheTopStaysInside_data()
+    {
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("dialog of a fixed size") << false;
+        QTest::newRow("message box") << true;
+    }
+
+    // Centred on a small window at the top of the work area, a dialog would reach above it: it
+    // opens kept inside, title bar and all, from the first place the screen shows it at.
+    void aDialogFromAWindowAtTheTopStaysInside()
+    {
+        QFETCH(bool, messageBox);
+        AppFixture fixture;
+        QWidget window;
+        window.resize(300, 120);
+        window.move(primaryRoom().topLeft());
+        window.show();
+        QVERIFY(framed(window));
+        std::unique_ptr<QDialog> dialog;
+        if (messageBox) {
+            const QString lines = QStringLiteral("无法保存设置。\n").repeated(18);
+            dialog = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("设置"), lines, QMessageBox::Ok, &window);
+        } else {
+            dialog = std::make_unique<QDialog>(&window);
+            dialog->setFixedSize(600, 420);
+        }
+        const ServerFrames::Places places(*dialog);
+        dialog->show();
+        QVERIFY(framed(*dialog));
+        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
+                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window.frameGeometry())));
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own
