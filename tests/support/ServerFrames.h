@@ -17,12 +17,6 @@
 // in Qt's coordinates.
 namespace ServerFrames {
 
-// Whether the window manager says it tells a window's frame before mapping it.
-inline bool managerTellsFramesBeforeMapping()
-{
-    return X11Desktop::managerSupports("_NET_REQUEST_FRAME_EXTENTS");
-}
-
 // The top-level `window`'s frame as the screen shows it now; none while it is not on the screen.
 inline std::optional<QRect> shownFrame(const QWidget &window)
 {

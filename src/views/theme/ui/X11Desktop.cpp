@@ -1,8 +1,8 @@
 #include "views/theme/ui/X11Desktop.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointF>
 #include <QPointer>
 #include <QScreen>
@@ -62,12 +62,6 @@ struct Atoms
     xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
 };
-
-xcb_atom_t intern(xcb_connection_t *x, const char *name)
-{
-    const auto reply = answer(x, xcb_intern_atom(x, 0, uint16_t(qstrlen(name)), name), xcb_intern_atom_reply);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 const Atoms &atoms(xcb_connection_t *x)
 {
@@ -215,12 +209,6 @@ X11Desktop::Manager X11Desktop::manager()
     if (!state.manager)
         state.manager = askManager(x);
     return *state.manager;
-}
-
-bool X11Desktop::managerSupports(const char *name)
-{
-    xcb_connection_t *x = connection();
-    return x && manager() == Manager::running && supported(x, intern(x, name));
 }
 
 void X11Desktop::askFrame()

@@ -50,10 +50,6 @@ std::optional<QRect> shownFrame(const QWidget &window);
 // coordinates; none before it says. Read once, then again only after it changed.
 std::optional<QMargins> reportedFrame(const QWidget &window);
 
-// Whether the running window manager lists the EWMH feature `name` (such as
-// "_NET_REQUEST_FRAME_EXTENTS") as supported.
-bool managerSupports(const char *name);
-
 // How many replies of the X server the questions here have read, each a wait unless asked
 // together with the one before.
 int repliesRead();
