@@ -257,12 +257,16 @@ std::optional<QRect> X11Desktop::serverGeometry(const QWidget &window)
     const xcb_window_t id = idOf(window);
     if (!x || id == XCB_WINDOW_NONE)
         return std::nullopt;
-    // Asked together: one wait for both.
+    // Asked together: one wait for all three.
+    const xcb_get_window_attributes_cookie_t stateAsked = xcb_get_window_attributes(x, id);
     const xcb_get_geometry_cookie_t sizeAsked = xcb_get_geometry(x, id);
     const xcb_translate_coordinates_cookie_t placeAsked = xcb_translate_coordinates(x, id, rootOf(x), 0, 0);
+    const auto state = answer(x, stateAsked, xcb_get_window_attributes_reply);
     const auto size = answer(x, sizeAsked, xcb_get_geometry_reply);
     const auto place = answer(x, placeAsked, xcb_translate_coordinates_reply);
-    if (!size || !place)
+    // Hidden and shown again at once, a window may still lie unmapped in the frame the window
+    // manager is taking down, at the frame's corner: no place of the window's.
+    if (!state || state->map_state != XCB_MAP_STATE_VIEWABLE || !size || !place)
         return std::nullopt;
     return fromDevicePixels(QRect(place->dst_x, place->dst_y, size->width, size->height), window);
 }

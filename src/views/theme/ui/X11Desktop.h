@@ -39,7 +39,7 @@ void askFrame();
 std::optional<QMargins> answeredFrame(const QWidget &window);
 
 // Where the X server has the top-level `window`'s own area now, in Qt's coordinates; none off X11
-// or before the window exists.
+// or while the window is not on the screen.
 std::optional<QRect> serverGeometry(const QWidget &window);
 
 // Where the screen shows the top-level `window` with its frame: the outer edge of the window

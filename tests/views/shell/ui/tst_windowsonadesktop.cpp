@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -58,6 +59,16 @@ bool insideFromTheFirst(const ServerFrames::Places &places, const QRect &room)
 {
     return places.all().size() == 1 && room.contains(places.all().constFirst());
 }
+
+// The places a dialog of `parent` was shown at, for a failure message.
+QString placesAgainst(int opening, const ServerFrames::Places &places, const QWidget &parent)
+{
+    return QStringLiteral("opening %1: ").arg(opening) + places.text() + QStringLiteral(" in ")
+        + QDebug::toString(primaryRoom()) + QStringLiteral(" from ") + QDebug::toString(parent.frameGeometry());
+}
+
+// How often a dialog is opened in a row: a place that depends on timing shows within that many.
+constexpr int openings = 20;
 
 } // namespace
 
@@ -217,8 +228,9 @@ private slots:
         }) << std::function([](QWidget &search) -> QWidget * { return search.findChild<QLineEdit *>(); });
     }
 
-    // A dialog of a fixed size that fits the work area, opened from the main window: the screen
-    // shows it inside from the first, title bar and all, and it stays there.
+    // A dialog of a fixed size that fits the work area, opened from the main window again and
+    // again, each time a new one: the screen shows it inside from the first, title bar and all,
+    // and it stays there.
     void aDialogOpensInsideTheWorkArea()
     {
         QFETCH(std::function<QWidget *(QWidget &)>, open);
@@ -226,27 +238,37 @@ private slots:
         AppFixture fixture;
         QWidget *window = fixture.app->windows().open(QStringLiteral("market"));
         QVERIFY(framed(*window));
-        QWidget *dialog = open(*window);
-        QVERIFY(dialog);
-        const ServerFrames::Places places(*dialog);
-        QVERIFY(framed(*dialog));
-        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
-                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window->frameGeometry())));
-        QVERIFY(inReach(*reachable(*dialog)));
+        for (int opening = 1; opening <= openings; ++opening) {
+            const QPointer<QWidget> dialog = open(*window);
+            QVERIFY(dialog);
+            const ServerFrames::Places places(*dialog);
+            QVERIFY(framed(*dialog));
+            QVERIFY2(insideFromTheFirst(places, primaryRoom()), qPrintable(placesAgainst(opening, places, *window)));
+            QVERIFY(inReach(*reachable(*dialog)));
+            dialog->close();
+            QTRY_VERIFY(!dialog);
+        }
     }
 
     void aDialogFromAWindowAtTheTopStaysInside_data()
     {
         QTest::addColumn<bool>("messageBox");
-        QTest::newRow("dialog of a fixed size") << false;
-        QTest::newRow("message box") << true;
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("dialog of a fixed size") << false << false;
+        QTest::newRow("message box") << true << false;
+        QTest::newRow("message box shown again at once") << true << true;
     }
 
     // Centred on a small window at the top of the work area, a dialog would reach above it: it
-    // opens kept inside, title bar and all, from the first place the screen shows it at.
+    // opens kept inside, title bar and all, from the first place the screen shows it at, at
+    // every showing; also when shown again as soon as it is off the screen, while the window
+    // manager still takes its frame down.
     void aDialogFromAWindowAtTheTopStaysInside()
     {
         QFETCH(bool, messageBox);
+        QFETCH(bool, atOnce);
+        if (atOnce && qEnvironmentVariable("ON_DESKTOP_MANAGER") == QLatin1String("icewm"))
+            QSKIP("IceWM leaves a window mapped again before it has let go of it off the screen");
         AppFixture fixture;
         QWidget window;
         window.resize(300, 120);
@@ -261,11 +283,16 @@ private slots:
             dialog = std::make_unique<QDialog>(&window);
             dialog->setFixedSize(600, 420);
         }
-        const ServerFrames::Places places(*dialog);
-        dialog->show();
-        QVERIFY(framed(*dialog));
-        QVERIFY2(insideFromTheFirst(places, primaryRoom()),
-                 qPrintable(places.text() + " in " + QDebug::toString(primaryRoom()) + " from " + QDebug::toString(window.frameGeometry())));
+        for (int opening = 1; opening <= openings; ++opening) {
+            const ServerFrames::Places places(*dialog);
+            dialog->show();
+            QVERIFY(framed(*dialog));
+            QVERIFY2(insideFromTheFirst(places, primaryRoom()), qPrintable(placesAgainst(opening, places, window)));
+            dialog->hide();
+            QTRY_VERIFY(!ServerFrames::shownFrame(*dialog));
+            if (!atOnce)
+                QTest::qWait(300);
+        }
     }
 
     // Maximised, the window manager draws a smaller frame, which Qt learns late: the window's own
